@@ -36,16 +36,26 @@ int nearest(double v)
 double alarmExcess(int type, double set, double pv, double sv, double pv2, bool programRuns)
 {
     switch (type) {
-    case 1: return pv - set;
-    case 2: return set - pv;
-    case 3: return pv - sv - set;
-    case 4: return sv - pv - set;
-    case 5: return std::abs(pv - sv) - set;
-    case 8: return programRuns ? -kNever : kNever;
-    case 9: return pv - pv2 - set;
-    case 10: return pv2 - pv - set;
-    case 11: return std::abs(pv - pv2) - set;
-    default: return kNever;
+    case 1:
+        return pv - set;
+    case 2:
+        return set - pv;
+    case 3:
+        return pv - sv - set;
+    case 4:
+        return sv - pv - set;
+    case 5:
+        return std::abs(pv - sv) - set;
+    case 8:
+        return programRuns ? -kNever : kNever;
+    case 9:
+        return pv - pv2 - set;
+    case 10:
+        return pv2 - pv - set;
+    case 11:
+        return std::abs(pv - pv2) - set;
+    default:
+        return kNever;
     }
 }
 
@@ -56,13 +66,12 @@ Controller::Controller(uint32_t seed, int slave) : noise_(seed), pv_(kAmbient), 
     map_.setValue(Table::HoldingRegisters, 0x103F, slave);
     for (size_t i = 0; i < curves_[0].size(); ++i)
         curves_[0][i] = map_.holding(reg::CurveSettings + static_cast<int>(i));
-    step();
+    refresh();
 }
 
 bool Controller::refuses(int ref, int value) const
 {
-    if (ref == reg::CurrentCurve)
-        return value < 0 || value >= kCurves;
+    if (ref == reg::CurrentCurve) return value < 0 || value >= kCurves;
     if (ref == reg::ProgramCommand)
         return std::find(std::begin(kCommands), std::end(kCommands), value) == std::end(kCommands);
     return false;
@@ -81,7 +90,7 @@ void Controller::written(Table table, int ref, int count)
         else if (table == Table::HoldingRegisters && r == reg::CurrentCurve)
             selectCurve(map_.holding(r));
     }
-    syncMode();
+    refresh();
 }
 
 // Run starts the program, or resumes it from a pause; reset and sleep stop it.
@@ -97,17 +106,22 @@ void Controller::command(int code, const Curve& curve)
                                       ? fixedSetValue(s)
                                       : s.main.toEng(map_.value(Table::InputRegisters, reg::Pv)));
         break;
-    case Program::Pause: program_.pause(); break;
-    case Program::End: program_.end(curve); break;
-    default: program_.stop(); break;
+    case Program::Pause:
+        program_.pause();
+        break;
+    case Program::End:
+        program_.end(curve);
+        break;
+    default:
+        program_.stop();
+        break;
     }
 }
 
 // The curve registers show the current curve; each of the nine keeps its own.
 void Controller::selectCurve(int curve)
 {
-    if (curve == curve_)
-        return;
+    if (curve == curve_) return;
     for (size_t i = 0; i < curves_[0].size(); ++i) {
         int ref = reg::CurveSettings + static_cast<int>(i);
         curves_[curve_][i] = static_cast<uint16_t>(map_.holding(ref));
@@ -130,8 +144,7 @@ double Controller::fixedSetValue(const Scaling& s) const
 
 double Controller::setValueInUse(const Scaling& s, const Curve& curve) const
 {
-    if (program_.state() != Program::Stop)
-        return program_.setValue(curve);
+    if (program_.state() != Program::Stop) return program_.setValue(curve);
     return fixedSetValue(s);
 }
 
@@ -153,8 +166,7 @@ double Controller::output(double error, const Curve& curve)
         integral_ += kGain * Controller::kStepSeconds / kIntegralTime * error;
         double pi = kGain * error + integral_;
         op = std::clamp(pi, lo, hi);
-        if (op == pi)
-            return op;
+        if (op == pi) return op;
     }
     integral_ = op - kGain * error;
     return op;
@@ -176,8 +188,8 @@ void Controller::updateAlarm(int index, const Scaling& s, const Readings& r)
     double set = s.main.toEng(map_.holding(settings));
     double hysteresis = s.main.toEng(map_.holding(settings + 1));
     int delay = map_.holding(settings + 2);
-    double excess = alarmExcess(map_.holding(reg::Alarm1Type + index), set, r.pv, r.sv, r.pv2,
-                                r.programRuns);
+    double excess =
+        alarmExcess(map_.holding(reg::Alarm1Type + index), set, r.pv, r.sv, r.pv2, r.programRuns);
     Alarm& a = alarms_[index];
     if (a.on) {
         a.on = excess >= -hysteresis;
@@ -187,9 +199,18 @@ void Controller::updateAlarm(int index, const Scaling& s, const Readings& r)
     } else {
         a.held = 0;
     }
-    if (a.on)
-        a.held = 0;
+    if (a.on) a.held = 0;
     map_.setBit(Table::DiscreteInputs, 1 + index, a.on);
+}
+
+// Publishes the values of the moment without advancing the process, so a
+// read right after a write already shows its effect.
+void Controller::refresh()
+{
+    Scaling s = Scaling::from(map_);
+    Curve curve = Curve::from(map_, s.main);
+    publish(s, curve, measure(s, setValueInUse(s, curve)));
+    syncMode();
 }
 
 void Controller::step()
@@ -252,9 +273,9 @@ void Controller::publishActivePid(const Scaling& s, const Curve& curve)
 {
     constexpr int kParameterOffsets[] = {0, 1, 2, 5, 6, 7};
     constexpr bool kBand[] = {true, false, false, true, false, false};
-    int group = program_.state() == Program::Stop ? 0 : curve.segment[program_.segment(curve)].pidGroup;
-    if (group < 1 || group > 5)
-        group = 0;
+    int group =
+        program_.state() == Program::Stop ? 0 : curve.segment[program_.segment(curve)].pidGroup;
+    if (group < 1 || group > 5) group = 0;
     map_.setInput(reg::ActivePid, group);
     for (int i = 0; i < 6; ++i) {
         int value = map_.holding(reg::PidParameters + kParameterOffsets[i]);

@@ -12,9 +12,9 @@ struct Scaling;
 
 // The simulated TZ7315: its register map and a simple process behind it.
 // Every step advances the process by kStepSeconds and publishes the input
-// registers and status inputs; writes arrive through written(). Given the
-// same seed and the same writes between the same steps, it produces the
-// same values.
+// registers and status inputs; writes arrive through written(), which shows
+// their effect at once. Given the same seed and the same writes between the
+// same steps, it produces the same values.
 class Controller {
 public:
     static constexpr double kStepSeconds = 0.2;
@@ -46,6 +46,7 @@ private:
     void command(int code, const Curve& curve);
     void selectCurve(int curve);
     void syncMode();
+    void refresh();
     double fixedSetValue(const Scaling& s) const;
     double setValueInUse(const Scaling& s, const Curve& curve) const;
     double output(double error, const Curve& curve);

@@ -47,10 +47,14 @@ Curve Curve::from(const RegisterMap& map, const InputScaling& main)
 bool Curve::waits(double pv, double sv) const
 {
     switch (waitType) {
-    case 1: return pv < sv - waitDeviation;
-    case 2: return pv > sv + waitDeviation;
-    case 3: return std::abs(pv - sv) > waitDeviation;
-    default: return false;
+    case 1:
+        return pv < sv - waitDeviation;
+    case 2:
+        return pv > sv + waitDeviation;
+    case 3:
+        return std::abs(pv - sv) > waitDeviation;
+    default:
+        return false;
     }
 }
 
@@ -61,34 +65,29 @@ void Program::start(const Curve& c, double startValue)
     elapsed_ = 0;
     from_ = startValue;
     cycles_ = segmentCycles_ = 0;
-    if (c.segments == 0)
-        finish(c);
+    if (c.segments == 0) finish(c);
 }
 
 void Program::pause()
 {
-    if (state_ == Run)
-        state_ = Pause;
+    if (state_ == Run) state_ = Pause;
 }
 
 void Program::resume()
 {
-    if (state_ == Pause)
-        state_ = Run;
+    if (state_ == Pause) state_ = Run;
 }
 
 void Program::end(const Curve& c)
 {
-    if (state_ != Run && state_ != Pause)
-        return;
+    if (state_ != Run && state_ != Pause) return;
     from_ = setValue(c);
     finish(c);
 }
 
 void Program::jump(const Curve& c, int n)
 {
-    if ((state_ != Run && state_ != Pause) || n < 1)
-        return;
+    if ((state_ != Run && state_ != Pause) || n < 1) return;
     from_ = setValue(c);
     elapsed_ = 0;
     if (n > c.segments)
@@ -100,18 +99,15 @@ void Program::jump(const Curve& c, int n)
 void Program::advance(const Curve& c, double dt, double pv)
 {
     waiting_ = false;
-    if (state_ != Run)
-        return;
+    if (state_ != Run) return;
     if (segment_ > c.segments) { // the curve was shortened under the program
         finish(c);
         return;
     }
     waiting_ = c.waits(pv, setValue(c));
-    if (waiting_)
-        return;
+    if (waiting_) return;
     elapsed_ += dt;
-    if (elapsed_ >= c.segment[segment_].seconds)
-        nextSegment(c);
+    if (elapsed_ >= c.segment[segment_].seconds) nextSegment(c);
 }
 
 // After segment `segment_`: the segment loop, then the next segment, then
@@ -143,32 +139,27 @@ void Program::finish(const Curve& c)
 
 double Program::setValue(const Curve& c) const
 {
-    if (state_ == Stop || state_ == End || segment_ > c.segments)
-        return from_;
+    if (state_ == Stop || state_ == End || segment_ > c.segments) return from_;
     const Curve::Segment& s = c.segment[segment_];
-    if (s.seconds <= 0)
-        return s.target;
+    if (s.seconds <= 0) return s.target;
     return from_ + (s.target - from_) * std::min(1.0, elapsed_ / s.seconds);
 }
 
 double Program::target(const Curve& c) const
 {
-    if (state_ == End)
-        return from_;
+    if (state_ == End) return from_;
     return c.segment[std::clamp(segment(c), 1, 24)].target;
 }
 
 int Program::segment(const Curve& c) const
 {
-    if (state_ == Stop)
-        return c.segments > 0 ? 1 : 0;
+    if (state_ == Stop) return c.segments > 0 ? 1 : 0;
     return segment_;
 }
 
 double Program::segmentSecondsLeft(const Curve& c) const
 {
-    if (state_ == End || segment(c) < 1 || segment(c) > c.segments)
-        return 0;
+    if (state_ == End || segment(c) < 1 || segment(c) > c.segments) return 0;
     double elapsed = state_ == Stop ? 0 : elapsed_;
     return c.segment[segment(c)].seconds - elapsed;
 }

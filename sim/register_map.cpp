@@ -32,38 +32,89 @@ struct Default {
 // in degrees Celsius with one decimal, so 1000 means 100.0.
 constexpr Default kDefaults[] = {
     // operator registers: SV1 100.0, SV2 50.0
-    {3, 1000}, {4, 500},
+    {3, 1000},
+    {4, 500},
     // alarm 1 upper limit 140.0, alarm 2 lower deviation 10.0, hysteresis 1.0 each
-    {0x101, 1400}, {0x102, 10}, {0x104, 100}, {0x105, 10},
+    {0x101, 1400},
+    {0x102, 10},
+    {0x104, 100},
+    {0x105, 10},
     // instrument: panel keys offer everything, program mode, filter 1.0 s
-    {0x1002, 2}, {0x1003, 2}, {0x1004, 2}, {0x1005, 1}, {0x1007, 10},
+    {0x1002, 2},
+    {0x1003, 2},
+    {0x1004, 2},
+    {0x1005, 1},
+    {0x1007, 10},
     // set-point and display limits -200.0 .. 1300.0 (the K range), one decimal
-    {0x100A, 13000}, {0x100B, -2000}, {0x100E, 13000}, {0x100F, -2000}, {0x1010, 1},
-    {0x1019, 13000}, {0x101A, -2000}, {0x101B, 1},
+    {0x100A, 13000},
+    {0x100B, -2000},
+    {0x100E, 13000},
+    {0x100F, -2000},
+    {0x1010, 1},
+    {0x1019, 13000},
+    {0x101A, -2000},
+    {0x101B, 1},
     // outputs 1 and 2: relay, 0.0 .. 100.0 %
-    {0x1029, 1}, {0x102C, 1000}, {0x1031, 1}, {0x1034, 1000},
+    {0x1029, 1},
+    {0x102C, 1000},
+    {0x1031, 1},
+    {0x1034, 1000},
     // retransmission of PV over -200.0 .. 1300.0
-    {0x103A, 13000}, {0x103B, -2000},
+    {0x103A, 13000},
+    {0x103B, -2000},
     // the controller's own line: 19200 bit/s, even parity, address 1
-    {0x103D, 2}, {0x103E, 2}, {0x103F, 1},
+    {0x103D, 2},
+    {0x103E, 2},
+    {0x103F, 1},
     // alarm types: 1 upper limit, 4 lower deviation; slave SV register 3
-    {0x1041, 1}, {0x1042, 4}, {0x1046, 3},
+    {0x1041, 1},
+    {0x1042, 4},
+    {0x1046, 3},
     // valve: full travel 30.0 s, dead band 2.0 %
-    {0x1059, 300}, {0x105C, 20},
+    {0x1059, 300},
+    {0x105C, 20},
     // network: 192.168.1.200, mask 255.255.255.0, gateway 192.168.1.1
-    {0x1060, 192}, {0x1061, 168}, {0x1062, 1}, {0x1063, 200}, {0x1064, 255},
-    {0x1065, 255}, {0x1066, 255}, {0x1067, 0}, {0x1068, 192}, {0x1069, 168},
-    {0x106A, 1}, {0x106B, 1},
+    {0x1060, 192},
+    {0x1061, 168},
+    {0x1062, 1},
+    {0x1063, 200},
+    {0x1064, 255},
+    {0x1065, 255},
+    {0x1066, 255},
+    {0x1067, 0},
+    {0x1068, 192},
+    {0x1069, 168},
+    {0x106A, 1},
+    {0x106B, 1},
     // PID parameters: band 30.0, integral 240 s, derivative 60.0 s, hysteresis
     // 0.5, cycle 20.0 s for both outputs; filter 5, overshoot suppression 1.0
-    {0x1101, 300}, {0x1102, 240}, {0x1103, 600}, {0x1104, 5}, {0x1105, 200},
-    {0x1106, 300}, {0x1107, 240}, {0x1108, 600}, {0x1109, 5}, {0x110A, 200},
-    {0x110C, 5}, {0x110F, 10}, {0x1110, 10},
+    {0x1101, 300},
+    {0x1102, 240},
+    {0x1103, 600},
+    {0x1104, 5},
+    {0x1105, 200},
+    {0x1106, 300},
+    {0x1107, 240},
+    {0x1108, 600},
+    {0x1109, 5},
+    {0x110A, 200},
+    {0x110C, 5},
+    {0x110F, 10},
+    {0x1110, 10},
     // curve 0: wait deviation 5.0, time unit seconds, 3 segments, run once,
     // start from PV, keep controlling at the last SV at the end
-    {0x2002, 50}, {0x2003, 2}, {0x2004, 3}, {0x2005, 1}, {0x2008, 1},
+    {0x2002, 50},
+    {0x2003, 2},
+    {0x2004, 3},
+    {0x2005, 1},
+    {0x2008, 1},
     // heat to 150.0 in 30 s, hold 30 s, cool to 50.0 in 30 s
-    {0x2011, 1500}, {0x2012, 30}, {0x2019, 1500}, {0x201A, 30}, {0x2021, 500}, {0x2022, 30},
+    {0x2011, 1500},
+    {0x2012, 30},
+    {0x2019, 1500},
+    {0x201A, 30},
+    {0x2021, 500},
+    {0x2022, 30},
 };
 
 // Blocks of equal groups: `count` groups of `values.size()` registers from `first`.
@@ -85,8 +136,7 @@ int highestRef(Table table)
 {
     int last = 0;
     for (const Block& b : kBlocks)
-        if (b.table == table)
-            last = std::max(last, b.last);
+        if (b.table == table) last = std::max(last, b.last);
     return last;
 }
 
@@ -120,11 +170,9 @@ bool RegisterMap::contains(Table table, int first, int count)
             return b.table == table && ref >= b.first && ref <= b.last;
         });
     };
-    if (count < 1)
-        return false;
+    if (count < 1) return false;
     for (int ref = first; ref < first + count; ++ref)
-        if (!inBlock(ref))
-            return false;
+        if (!inBlock(ref)) return false;
     return true;
 }
 

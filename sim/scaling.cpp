@@ -36,23 +36,17 @@ int InputScaling::toRaw(double eng) const
 
 double InputScaling::toProcess(double eng) const
 {
-    if (!temperature_)
-        return eng;
-    if (unit_ == Fahrenheit)
-        return (eng - 32.0) * 5.0 / 9.0;
-    if (unit_ == Kelvin)
-        return eng - 273.15;
+    if (!temperature_) return eng;
+    if (unit_ == Fahrenheit) return (eng - 32.0) * 5.0 / 9.0;
+    if (unit_ == Kelvin) return eng - 273.15;
     return eng;
 }
 
 double InputScaling::fromProcess(double value) const
 {
-    if (!temperature_)
-        return value;
-    if (unit_ == Fahrenheit)
-        return value * 9.0 / 5.0 + 32.0;
-    if (unit_ == Kelvin)
-        return value + 273.15;
+    if (!temperature_) return value;
+    if (unit_ == Fahrenheit) return value * 9.0 / 5.0 + 32.0;
+    if (unit_ == Kelvin) return value + 273.15;
     return value;
 }
 

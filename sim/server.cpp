@@ -65,10 +65,8 @@ struct Request {
     explicit Request(const uint8_t* req)
     {
         for (const Function& f : kFunctions)
-            if (f.code == req[1])
-                function = &f;
-        if (!function)
-            return;
+            if (f.code == req[1]) function = &f;
+        if (!function) return;
         first = word(req + 2) + 1;
         count = function->maxCount == 1 ? 1 : word(req + 4);
     }
@@ -79,18 +77,15 @@ struct Request {
 int exceptionFor(const uint8_t* req, const Controller& controller)
 {
     Request r(req);
-    if (!r.function)
-        return MODBUS_EXCEPTION_ILLEGAL_FUNCTION;
-    if (r.count < 1 || r.count > r.function->maxCount)
-        return 0;
+    if (!r.function) return MODBUS_EXCEPTION_ILLEGAL_FUNCTION;
+    if (r.count < 1 || r.count > r.function->maxCount) return 0;
     if (!RegisterMap::contains(r.function->table, r.first, r.count))
         return MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS;
     if (r.function->write && r.function->table == Table::HoldingRegisters) {
         for (int i = 0; i < r.count; ++i) {
             int value = static_cast<int16_t>(r.count == 1 && req[1] == 6 ? word(req + 4)
                                                                          : word(req + 7 + 2 * i));
-            if (controller.refuses(r.first + i, value))
-                return MODBUS_EXCEPTION_ILLEGAL_DATA_VALUE;
+            if (controller.refuses(r.first + i, value)) return MODBUS_EXCEPTION_ILLEGAL_DATA_VALUE;
         }
     }
     return 0;
@@ -107,8 +102,7 @@ void writeAll(int fd, const Frame& frame)
             done += static_cast<size_t>(n);
         } else if (n < 0 && errno == EAGAIN) {
             pollfd p{fd, POLLOUT, 0};
-            if (poll(&p, 1, 100) <= 0)
-                return;
+            if (poll(&p, 1, 100) <= 0) return;
         } else if (!(n < 0 && errno == EINTR)) {
             return;
         }
@@ -160,11 +154,9 @@ Server::~Server()
         if (n > 0 && ptyPath_ == std::string(target, static_cast<size_t>(n)))
             unlink(options_.link.c_str());
     }
-    if (ctx_)
-        modbus_free(ctx_); // the RTU context does not close a socket it was given
+    if (ctx_) modbus_free(ctx_); // the RTU context does not close a socket it was given
     for (int fd : {line_, pipe_[0], pipe_[1], signals_})
-        if (fd >= 0)
-            close(fd);
+        if (fd >= 0) close(fd);
 }
 
 bool Server::open()
@@ -178,8 +170,7 @@ bool Server::open()
         std::perror("tz7315-sim: set-up");
         return false;
     }
-    if (!(options_.device.empty() ? openPty() : openDevice()))
-        return false;
+    if (!(options_.device.empty() ? openPty() : openDevice())) return false;
     modbus_set_slave(ctx_, options_.slave);
     modbus_set_byte_timeout(ctx_, 0, 100000);
     fcntl(line_, F_SETFL, fcntl(line_, F_GETFL) | O_NONBLOCK);
@@ -227,10 +218,9 @@ bool Server::openDevice()
 // The link replaces an older symbolic link of that name, never another file.
 bool Server::makeLink()
 {
-    struct stat st{};
+    struct stat st {};
     const char* link = options_.link.c_str();
-    if (lstat(link, &st) == 0 && S_ISLNK(st.st_mode))
-        unlink(link);
+    if (lstat(link, &st) == 0 && S_ISLNK(st.st_mode)) unlink(link);
     if (symlink(ptyPath_.c_str(), link) != 0) {
         std::fprintf(stderr, "tz7315-sim: cannot make the link %s: %s\n", link,
                      std::strerror(errno));
@@ -257,22 +247,18 @@ void Server::run()
         }
         bool hungUp = now < hungUpUntil;
         auto wake = nextStep;
-        if (pending_)
-            wake = std::min(wake, pending_->due);
-        if (hungUp)
-            wake = std::min(wake, hungUpUntil);
+        if (pending_) wake = std::min(wake, pending_->due);
+        if (hungUp) wake = std::min(wake, hungUpUntil);
         auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
 
         bool listen = !pending_ && !hungUp;
         pollfd fds[] = {{signals_, POLLIN, 0}, {listen ? line_ : -1, POLLIN, 0}};
         if (poll(fds, 2, static_cast<int>(std::max<long long>(0, wait))) < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             std::perror("tz7315-sim: poll");
             return;
         }
-        if (fds[0].revents)
-            return;
+        if (fds[0].revents) return;
         if (fds[1].revents & (POLLHUP | POLLERR))
             hungUpUntil = Clock::now() + kHangUpRetry;
         else if (fds[1].revents & POLLIN)
@@ -289,21 +275,18 @@ void Server::serveRequest()
         return;
     }
     // 0: a request for another slave. Broadcasts are not served.
-    if (length == 0 || req[0] == MODBUS_BROADCAST_ADDRESS || options_.silent)
-        return;
+    if (length == 0 || req[0] == MODBUS_BROADCAST_ADDRESS || options_.silent) return;
     Frame frame = reply(req, length);
-    if (frame.size() > 1 && frame[1] == req[1] && Request(req).function->write)
-        applied(req);
-    if (!frame.empty())
-        queue(std::move(frame));
+    if (frame.size() > 1 && frame[1] == req[1] && Request(req).function->write) applied(req);
+    if (!frame.empty()) queue(std::move(frame));
 }
 
 // The reply to `req` as libmodbus builds it (writes are stored in the map
 // on the way), caught in the pipe so that the faults can act on it.
 Frame Server::reply(const uint8_t* req, int length)
 {
-    int exception = options_.exceptionCode ? options_.exceptionCode
-                                           : exceptionFor(req, controller_);
+    int exception =
+        options_.exceptionCode ? options_.exceptionCode : exceptionFor(req, controller_);
     modbus_set_socket(ctx_, pipe_[1]);
     if (exception)
         modbus_reply_exception(ctx_, req, static_cast<unsigned>(exception));
@@ -336,8 +319,7 @@ void Server::applied(const uint8_t* req)
 void Server::queue(Frame frame)
 {
     ++replies_;
-    if (options_.badCrcEvery && replies_ % options_.badCrcEvery == 0)
-        frame.back() ^= 0xFF;
+    if (options_.badCrcEvery && replies_ % options_.badCrcEvery == 0) frame.back() ^= 0xFF;
     double ms = options_.slowMs;
     if (options_.lineDelay) {
         int bitsPerByte = options_.parity == 'N' ? 10 : 11; // start, 8 data, parity, stop
@@ -347,7 +329,8 @@ void Server::queue(Frame frame)
         writeAll(line_, frame);
         return;
     }
-    auto hold = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(ms));
+    auto hold =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(ms));
     pending_ = Pending{std::move(frame), Clock::now() + hold};
 }
 
@@ -363,8 +346,7 @@ void Server::drain()
 int serve(const Options& options, Controller& controller)
 {
     Server server(options, controller);
-    if (!server.open())
-        return 1;
+    if (!server.open()) return 1;
     server.run();
     return 0;
 }

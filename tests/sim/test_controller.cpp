@@ -34,15 +34,45 @@ struct Sim {
 };
 
 // Input registers of the process values and program status.
-enum { PV = 1, OP = 2, SV = 3, PV2 = 5, ALARM1_TYPE = 8, STATE = 4097, TARGET_SV = 4099,
-       SEGMENT = 4100, SEGMENT_LEFT = 4101, CYCLES = 4103, WAITING = 4104,
-       SEGMENT_CYCLES = 4105 };
+enum {
+    PV = 1,
+    OP = 2,
+    SV = 3,
+    PV2 = 5,
+    ALARM1_TYPE = 8,
+    STATE = 4097,
+    TARGET_SV = 4099,
+    SEGMENT = 4100,
+    SEGMENT_LEFT = 4101,
+    CYCLES = 4103,
+    WAITING = 4104,
+    SEGMENT_CYCLES = 4105
+};
 // Holding registers.
-enum { MANUAL_OP = 2, SV1 = 3, JUMP = 6, CURVE = 7, COMMAND = 8, ALARM1 = 0x101,
-       ALARM1_HYSTERESIS = 0x102, ALARM1_DELAY = 0x103, UNIT = 0x1006, TYPE1 = 0x100D,
-       DOT1 = 0x1010, TYPE2 = 0x1018, DOT2 = 0x101B, OUT_UPPER = 0x102C, ALARM1_KIND = 0x1041,
-       SEGMENTS = 0x2004, RUNS = 0x2005, LOOPS = 0x2009, LOOP_FROM = 0x200A, LOOP_TO = 0x200B,
-       WAIT_TYPE = 0x2001, WAIT_DEVIATION = 0x2002 };
+enum {
+    MANUAL_OP = 2,
+    SV1 = 3,
+    JUMP = 6,
+    CURVE = 7,
+    COMMAND = 8,
+    ALARM1 = 0x101,
+    ALARM1_HYSTERESIS = 0x102,
+    ALARM1_DELAY = 0x103,
+    UNIT = 0x1006,
+    TYPE1 = 0x100D,
+    DOT1 = 0x1010,
+    TYPE2 = 0x1018,
+    DOT2 = 0x101B,
+    OUT_UPPER = 0x102C,
+    ALARM1_KIND = 0x1041,
+    SEGMENTS = 0x2004,
+    RUNS = 0x2005,
+    LOOPS = 0x2009,
+    LOOP_FROM = 0x200A,
+    LOOP_TO = 0x200B,
+    WAIT_TYPE = 0x2001,
+    WAIT_DEVIATION = 0x2002
+};
 // Coils.
 enum { MANUAL = 1, PROGRAM = 2, STANDBY = 4 };
 
@@ -158,8 +188,7 @@ TEST(SimController, ProgramRampsThroughItsSegmentsAndKeepsTheLastTarget)
     std::vector<int> segments{s.input(SEGMENT)};
     while (s.input(STATE) == 1) {
         s.c.step();
-        if (s.input(SEGMENT) != segments.back())
-            segments.push_back(s.input(SEGMENT));
+        if (s.input(SEGMENT) != segments.back()) segments.push_back(s.input(SEGMENT));
     }
     EXPECT_EQ(segments, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(s.input(STATE), 4);
@@ -225,8 +254,7 @@ TEST(SimController, SegmentLoopsAndProgramRepeats)
         for (int i = 0; i < 10000 && s.input(STATE) != 4; ++i) {
             s.c.step();
             int seg = s.input(SEGMENT);
-            if (seg != segments.back())
-                segments.push_back(seg);
+            if (seg != segments.back()) segments.push_back(seg);
         }
         EXPECT_EQ(s.input(STATE), 4);
         EXPECT_EQ(s.input(SEGMENT_CYCLES), k.segmentCycles);
@@ -334,7 +362,7 @@ TEST(SimController, ActivePidComesFromTheRunningSegmentsGroup)
     Sim s;
     EXPECT_EQ(s.input(33), 0);
     EXPECT_EQ(s.input(34), 300); // PID parameters: band 30.0
-    s.holding(0x1401 + 6, 45); // group 2: band 45, integral 100
+    s.holding(0x1401 + 6, 45);   // group 2: band 45, integral 100
     s.holding(0x1401 + 7, 100);
     s.holding(0x2014, 2); // segment 1 uses group 2
     s.holding(COMMAND, 1);

@@ -16,13 +16,13 @@ struct BlockRead {
 
 // Every block, read whole (mbpoll reads at most 125 registers at a time).
 const BlockRead kBlockReads[] = {
-    {"ModeCoils", "0", 1, 16},           {"StatusInputs", "1", 1, 16},
-    {"ProcessValues", "3", 1, 16},       {"ActivePid", "3", 33, 8},
-    {"ProgramStatus", "3", 4097, 16},    {"OperatorRegisters", "4", 1, 8},
-    {"AlarmSettings", "4", 257, 16},     {"ConfigRegisterMap", "4", 4097, 112},
-    {"PidParameters", "4", 4353, 16},    {"OutputLimitGroups", "4", 4609, 96},
-    {"PidGroupTable", "4", 5121, 32},    {"CurveSettings", "4", 8193, 16},
-    {"CurveSegments", "4", 8209, 96},    {"CurveSegments", "4", 8305, 96},
+    {"ModeCoils", "0", 1, 16},        {"StatusInputs", "1", 1, 16},
+    {"ProcessValues", "3", 1, 16},    {"ActivePid", "3", 33, 8},
+    {"ProgramStatus", "3", 4097, 16}, {"OperatorRegisters", "4", 1, 8},
+    {"AlarmSettings", "4", 257, 16},  {"ConfigRegisterMap", "4", 4097, 112},
+    {"PidParameters", "4", 4353, 16}, {"OutputLimitGroups", "4", 4609, 96},
+    {"PidGroupTable", "4", 5121, 32}, {"CurveSettings", "4", 8193, 16},
+    {"CurveSegments", "4", 8209, 96}, {"CurveSegments", "4", 8305, 96},
 };
 
 TEST(SimLine, EveryBlockReadsWhole)
@@ -30,9 +30,9 @@ TEST(SimLine, EveryBlockReadsWhole)
     SimProcess sim;
     for (const BlockRead& b : kBlockReads) {
         SCOPED_TRACE(b.name);
-        MbpollResult r = mbpoll(sim.device(), std::string("-t ") + b.table + " -r " +
-                                                  std::to_string(b.first) + " -c " +
-                                                  std::to_string(b.count));
+        MbpollResult r =
+            mbpoll(sim.device(), std::string("-t ") + b.table + " -r " + std::to_string(b.first) +
+                                     " -c " + std::to_string(b.count));
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(r.values.size(), static_cast<size_t>(b.count));
         EXPECT_EQ(r.values.begin()->first, b.first);
@@ -83,11 +83,10 @@ struct OutsideRead {
 
 // Just past the ends of the blocks, and reads that run over an end.
 const OutsideRead kOutside[] = {
-    {"0", 17, 1},   {"1", 17, 1},    {"1", 9, 9},     {"3", 17, 1},   {"3", 32, 1},
-    {"3", 41, 1},   {"3", 4096, 1},  {"3", 4113, 1},  {"3", 1, 17},   {"4", 9, 1},
-    {"4", 1, 9},    {"4", 256, 1},   {"4", 273, 1},   {"4", 4096, 1}, {"4", 4209, 1},
-    {"4", 4369, 1}, {"4", 4705, 1},  {"4", 5153, 1},  {"4", 8192, 1}, {"4", 8401, 1},
-    {"4", 8390, 20},
+    {"0", 17, 1},   {"1", 17, 1},   {"1", 9, 9},     {"3", 17, 1},   {"3", 32, 1},   {"3", 41, 1},
+    {"3", 4096, 1}, {"3", 4113, 1}, {"3", 1, 17},    {"4", 9, 1},    {"4", 1, 9},    {"4", 256, 1},
+    {"4", 273, 1},  {"4", 4096, 1}, {"4", 4209, 1},  {"4", 4369, 1}, {"4", 4705, 1}, {"4", 5153, 1},
+    {"4", 8192, 1}, {"4", 8401, 1}, {"4", 8390, 20},
 };
 
 TEST(SimLine, ReadsOutsideTheBlocksGetIllegalDataAddress)
@@ -96,9 +95,9 @@ TEST(SimLine, ReadsOutsideTheBlocksGetIllegalDataAddress)
     for (const OutsideRead& o : kOutside) {
         SCOPED_TRACE(std::string(o.table) + " " + std::to_string(o.first) + " count " +
                      std::to_string(o.count));
-        MbpollResult r = mbpoll(sim.device(), std::string("-t ") + o.table + " -r " +
-                                                  std::to_string(o.first) + " -c " +
-                                                  std::to_string(o.count));
+        MbpollResult r =
+            mbpoll(sim.device(), std::string("-t ") + o.table + " -r " + std::to_string(o.first) +
+                                     " -c " + std::to_string(o.count));
         EXPECT_NE(r.status, 0);
         EXPECT_NE(r.output.find("Illegal data address"), std::string::npos) << r.output;
     }
@@ -107,12 +106,12 @@ TEST(SimLine, ReadsOutsideTheBlocksGetIllegalDataAddress)
 TEST(SimLine, WritesOutsideTheBlocksAndBadValuesAreRefused)
 {
     SimProcess sim;
-    EXPECT_NE(mbpoll(sim.device(), "-t 4 -r 9 5").output.find("Illegal data address"),
+    EXPECT_NE(mbpoll(sim.device(), "-t 4 -r 9", "5").output.find("Illegal data address"),
               std::string::npos);
-    EXPECT_NE(mbpoll(sim.device(), "-t 0 -r 17 1").output.find("Illegal data address"),
+    EXPECT_NE(mbpoll(sim.device(), "-t 0 -r 17", "1").output.find("Illegal data address"),
               std::string::npos);
     // there are nine curves, 0 to 8
-    EXPECT_NE(mbpoll(sim.device(), "-t 4 -r 7 9").output.find("Illegal data value"),
+    EXPECT_NE(mbpoll(sim.device(), "-t 4 -r 7", "9").output.find("Illegal data value"),
               std::string::npos);
     EXPECT_TRUE(sim.writes().empty());
 }
@@ -120,9 +119,9 @@ TEST(SimLine, WritesOutsideTheBlocksAndBadValuesAreRefused)
 TEST(SimLine, WrittenRegisterAndCoilReadBackAndAreLogged)
 {
     SimProcess sim;
-    EXPECT_EQ(mbpoll(sim.device(), "-t 4 -r 3 255").status, 0);
-    EXPECT_EQ(mbpoll(sim.device(), "-t 4 -r 8209 1200 60").status, 0); // function 16
-    EXPECT_EQ(mbpoll(sim.device(), "-t 0 -r 3 1").status, 0);
+    EXPECT_EQ(mbpoll(sim.device(), "-t 4 -r 3", "255").status, 0);
+    EXPECT_EQ(mbpoll(sim.device(), "-t 4 -r 8209", "1200 60").status, 0); // function 16
+    EXPECT_EQ(mbpoll(sim.device(), "-t 0 -r 3", "1").status, 0);
 
     EXPECT_EQ(mbpoll(sim.device(), "-t 4 -r 3").values[3], 255);
     EXPECT_EQ(mbpoll(sim.device(), "-t 4 -r 8209 -c 2").values[8210], 60);
@@ -135,7 +134,7 @@ TEST(SimLine, WrittenRegisterAndCoilReadBackAndAreLogged)
 TEST(SimLine, WritingSv1MovesPvTowardsIt)
 {
     SimProcess sim({"--step", "2"});
-    ASSERT_EQ(mbpoll(sim.device(), "-t 4 -r 3 2000").status, 0); // 200.0
+    ASSERT_EQ(mbpoll(sim.device(), "-t 4 -r 3", "2000").status, 0); // 200.0
     int pv = mbpollUntil(sim.device(), "3", 1, [](int v) { return v > 1900; });
     EXPECT_GT(pv, 1900);
     EXPECT_EQ(mbpoll(sim.device(), "-t 3 -r 3").values[3], 2000); // the set value in use
@@ -144,17 +143,17 @@ TEST(SimLine, WritingSv1MovesPvTowardsIt)
 TEST(SimLine, ManualOutputFollowsRegister2)
 {
     SimProcess sim({"--step", "2"});
-    ASSERT_EQ(mbpoll(sim.device(), "-t 0 -r 1 1").status, 0);
-    ASSERT_EQ(mbpoll(sim.device(), "-t 4 -r 2 456").status, 0);
+    ASSERT_EQ(mbpoll(sim.device(), "-t 0 -r 1", "1").status, 0);
+    ASSERT_EQ(mbpoll(sim.device(), "-t 4 -r 2", "456").status, 0);
     EXPECT_EQ(mbpollUntil(sim.device(), "3", 2, [](int v) { return v == 456; }), 456);
-    ASSERT_EQ(mbpoll(sim.device(), "-t 0 -r 4 1").status, 0); // standby
+    ASSERT_EQ(mbpoll(sim.device(), "-t 0 -r 4", "1").status, 0); // standby
     EXPECT_EQ(mbpollUntil(sim.device(), "3", 2, [](int v) { return v == 0; }), 0);
 }
 
 TEST(SimLine, StartedProgramStepsItsSegmentsToTheEnd)
 {
     SimProcess sim({"--step", "5"}); // 30 s segments take 0.75 s each
-    ASSERT_EQ(mbpoll(sim.device(), "-t 4 -r 8 1").status, 0);
+    ASSERT_EQ(mbpoll(sim.device(), "-t 4 -r 8", "1").status, 0);
     EXPECT_EQ(mbpoll(sim.device(), "-t 0 -r 2").values[2], 1); // program mode
     for (int segment : {1, 2, 3})
         EXPECT_EQ(mbpollUntil(sim.device(), "3", 4100, [&](int v) { return v >= segment; }),
@@ -168,7 +167,7 @@ TEST(SimLine, AnswersOnlyItsOwnSlaveAddress)
     SimProcess sim({"--slave", "7"});
     EXPECT_EQ(mbpoll(sim.device(), "-a 7 -t 4 -r 3").values[3], 1000);
     EXPECT_EQ(mbpoll(sim.device(), "-a 7 -t 4 -r 4159").values[4159], 7);
-    EXPECT_TRUE(mbpoll(sim.device(), "-a 1 -t 4 -r 3", "0.2").values.empty());
+    EXPECT_TRUE(mbpoll(sim.device(), "-a 1 -t 4 -r 3", "", "0.2").values.empty());
 }
 
 struct Fault {
@@ -188,9 +187,15 @@ const Fault kFaults[] = {
     {"slow, short time-out", {"--slow", "400"}, "-t 4 -r 3", "0.1", "timed out"},
     {"slow, long time-out", {"--slow", "400"}, "-t 4 -r 3", "5", nullptr},
     // 64 registers are 133 bytes, 1.2 s at 1200 bit/s with parity
-    {"line delay, short time-out", {"--line-delay", "--baud", "1200"}, "-t 4 -r 4097 -c 64",
-     "0.5", "timed out"},
-    {"line delay, long time-out", {"--line-delay", "--baud", "1200"}, "-t 4 -r 4097 -c 64", "5",
+    {"line delay, short time-out",
+     {"--line-delay", "--baud", "1200"},
+     "-t 4 -r 4097 -c 64",
+     "0.5",
+     "timed out"},
+    {"line delay, long time-out",
+     {"--line-delay", "--baud", "1200"},
+     "-t 4 -r 4097 -c 64",
+     "5",
      nullptr},
 };
 
@@ -199,7 +204,7 @@ TEST(SimLine, FaultOptionsSpoilTheReplies)
     for (const Fault& f : kFaults) {
         SCOPED_TRACE(f.name);
         SimProcess sim(f.options);
-        MbpollResult r = mbpoll(sim.device(), f.args, f.timeout);
+        MbpollResult r = mbpoll(sim.device(), f.args, "", f.timeout);
         if (f.error) {
             EXPECT_TRUE(r.values.empty());
             EXPECT_NE(r.output.find(f.error), std::string::npos) << r.output;
@@ -226,7 +231,7 @@ TEST(SimLine, EndsCleanlyOnSigintAndSigterm)
         SimProcess sim;
         std::string link = sim.device();
         EXPECT_EQ(sim.stop(signal), 0);
-        struct stat st{};
+        struct stat st {};
         EXPECT_NE(lstat(link.c_str(), &st), 0) << "the link is left behind";
     }
 }

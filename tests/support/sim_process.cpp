@@ -22,10 +22,8 @@ constexpr auto kPollInterval = std::chrono::milliseconds(5);
 
 int exitCode(int status)
 {
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return -1;
 }
 
@@ -56,8 +54,7 @@ pid_t spawn(std::vector<std::string> args, const std::string& outPath)
     int rc = posix_spawn(&pid, argv[0], &files, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attr);
-    if (rc != 0)
-        throw std::runtime_error("cannot start " + args[0]);
+    if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
     return pid;
 }
 
@@ -71,7 +68,7 @@ SimProcess::SimProcess(const std::vector<std::string>& options)
     pid_ = spawn(args, (dir_ / "sim.out").string());
 
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
-    struct stat st{};
+    struct stat st {};
     while (lstat(device_.c_str(), &st) != 0) {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
@@ -99,15 +96,13 @@ std::vector<std::string> SimProcess::writes() const
     std::string line;
     std::getline(out, line); // the pseudo-terminal's path
     while (std::getline(out, line))
-        if (line.rfind("write ", 0) == 0)
-            lines.push_back(line);
+        if (line.rfind("write ", 0) == 0) lines.push_back(line);
     return lines;
 }
 
 int SimProcess::stop(int signal)
 {
-    if (pid_ <= 0)
-        return status_;
+    if (pid_ <= 0) return status_;
     kill(pid_, signal);
     if (waitForEnd(kStopTimeoutMs) < 0) {
         kill(pid_, SIGKILL);
@@ -125,8 +120,7 @@ int SimProcess::waitForEnd(int timeoutMs)
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     do {
         int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_)
-            return status_ = exitCode(status);
+        if (waitpid(pid_, &status, WNOHANG) == pid_) return status_ = exitCode(status);
         std::this_thread::sleep_for(kPollInterval);
     } while (std::chrono::steady_clock::now() < deadline);
     return -1;
