@@ -42,8 +42,9 @@ TEST(SqlTranslation, BetweenTakesItsBoundsInEitherOrder)
         EXPECT_EQ(plan.text, c.text ? c.text : c.sql);
         EXPECT_EQ(plan.table, c.table) << c.sql;
         EXPECT_EQ(!plan.withRowid.empty(), c.updatable) << c.sql;
-        if (c.updatable)
+        if (c.updatable) {
             EXPECT_EQ(plan.withRowid.substr(0, 17), "select _rowid_, *") << c.sql;
+        }
     }
 }
 
