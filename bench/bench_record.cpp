@@ -30,43 +30,44 @@ struct FullRings {
         std::error_code ec;
         double total = double(std::filesystem::file_size(db.file(), ec));
         const auto wal = std::filesystem::path(db.file().string() + "-wal");
-        if (std::filesystem::exists(wal))
-            total += double(std::filesystem::file_size(wal, ec));
+        if (std::filesystem::exists(wal)) total += double(std::filesystem::file_size(wal, ec));
         return total;
     }
 };
 
+// A recorder loaded on full rings, a day after their first row.
+struct RecorderOnFullRings : FullRings {
+    mscom rec;
+    RecorderOnFullRings()
+    {
+        resetProcessState();
+        Clock::set(start.addDays(1));
+        rec.Form_Load();
+    }
+    ~RecorderOnFullRings() { Clock::useSystem(); }
+};
+
 // Ticks that record: every tick is a second after the last (one 1-s row),
-// every tenth also writes a 10-s row; so one to five recordset openings.
+// every tenth also writes a 10-s row; so three to five recordset openings.
 void BM_RecorderTickRecording(benchmark::State& state)
 {
-    FullRings rings;
-    resetProcessState();
-    Clock::set(rings.start.addDays(1));
-    mscom rec;
-    rec.Form_Load();
+    RecorderOnFullRings r;
     for (auto _ : state) {
         Clock::advance(1000);
-        rec.Timer1_Timer();
+        r.rec.Timer1_Timer();
     }
-    state.counters["file_bytes"] = rings.bytes();
-    state.counters["rows_fast"] = rings.db.value("select count(*) from pv_data").value_or(0);
-    Clock::useSystem();
+    state.counters["file_bytes"] = r.bytes();
+    state.counters["rows_fast"] = r.db.value("select count(*) from pv_data").value_or(0);
 }
 BENCHMARK(BM_RecorderTickRecording);
 
-// Ticks within the same second: only the read of sl_void.
+// Ticks within the same second: the read of sl_void alone.
 void BM_RecorderTickIdle(benchmark::State& state)
 {
-    FullRings rings;
-    resetProcessState();
-    Clock::set(rings.start.addDays(1));
-    mscom rec;
-    rec.Form_Load();
-    rec.Timer1_Timer();
+    RecorderOnFullRings r;
+    r.rec.Timer1_Timer();
     for (auto _ : state)
-        rec.Timer1_Timer();
-    Clock::useSystem();
+        r.rec.Timer1_Timer();
 }
 BENCHMARK(BM_RecorderTickIdle);
 

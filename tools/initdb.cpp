@@ -33,8 +33,8 @@ std::string schema()
                       "lw_cur2 INTEGER);"
                       "INSERT INTO sl_void VALUES (0, 0, 0, 0);";
     for (const RingTable& t : kRings) {
-        sql += std::string("CREATE TABLE ") + t.name + " (" + t.idColumn + " INTEGER PRIMARY KEY, " +
-               kRecordColumns + ");";
+        sql += std::string("CREATE TABLE ") + t.name + " (" + t.idColumn +
+               " INTEGER PRIMARY KEY, " + kRecordColumns + ");";
         // The trend windows sort every block they load by date and time.
         sql += std::string("CREATE INDEX ") + t.name + "_when ON " + t.name + " (w_date, w_time);";
     }
@@ -45,10 +45,10 @@ std::string schema()
 bool create(const fs::path& path)
 {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     char* error = nullptr;
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, schema().c_str(), nullptr, nullptr, &error);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, schema().c_str(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK)
         std::fprintf(stderr, "vextral-initdb: cannot create %s: %s\n", path.c_str(),
                      error ? error : sqlite3_errmsg(db));
@@ -79,8 +79,7 @@ bool install(const fs::path& made, const fs::path& path, bool replace)
     fs::remove(path.string() + "-wal", ec);
     fs::remove(path.string() + "-shm", ec);
     fs::rename(made, path, ec);
-    if (ec)
-        std::fprintf(stderr, "vextral-initdb: %s: %s\n", path.c_str(), ec.message().c_str());
+    if (ec) std::fprintf(stderr, "vextral-initdb: %s: %s\n", path.c_str(), ec.message().c_str());
     return !ec;
 }
 
@@ -106,12 +105,10 @@ int main(int argc, char** argv)
         else
             return usage();
     }
-    if (path.empty())
-        return usage();
+    if (path.empty()) return usage();
 
     std::error_code ec;
-    if (path.has_parent_path())
-        fs::create_directories(path.parent_path(), ec);
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
     if (ec) {
         std::fprintf(stderr, "vextral-initdb: %s: %s\n", path.parent_path().c_str(),
                      ec.message().c_str());

@@ -13,17 +13,25 @@ constexpr double kSecondsPerDay = 24 * 60 * 60;
 
 } // namespace
 
-QDateTime Clock::now() { return frozen ? *frozen : QDateTime::currentDateTime(); }
+QDateTime Clock::now()
+{
+    return frozen ? *frozen : QDateTime::currentDateTime();
+}
 
-void Clock::set(const QDateTime& t) { frozen = t; }
+void Clock::set(const QDateTime& t)
+{
+    frozen = t;
+}
 
 void Clock::advance(qint64 milliseconds)
 {
-    if (frozen)
-        *frozen = frozen->addMSecs(milliseconds);
+    if (frozen) *frozen = frozen->addMSecs(milliseconds);
 }
 
-void Clock::useSystem() { frozen.reset(); }
+void Clock::useSystem()
+{
+    frozen.reset();
+}
 
 RecordStamp Clock::toStamp(const QDateTime& t)
 {

@@ -22,8 +22,7 @@ std::string quotedName(std::string_view name)
     std::string out = "\"";
     for (char c : name) {
         out += c;
-        if (c == '"')
-            out += '"';
+        if (c == '"') out += '"';
     }
     return out + "\"";
 }
@@ -34,8 +33,7 @@ int pragma(sqlite3* db, const char* sql, std::string& value)
 {
     Statement s;
     int rc = sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(s.stmt);
+    if (rc == SQLITE_OK) rc = sqlite3_step(s.stmt);
     if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
         const unsigned char* text = rc == SQLITE_ROW ? sqlite3_column_text(s.stmt, 0) : nullptr;
         value = text ? reinterpret_cast<const char*>(text) : "";
@@ -49,18 +47,19 @@ int pragma(sqlite3* db, const char* sql, std::string& value)
 
 // ---- connection
 
-DbConnection::~DbConnection() { close(); }
+DbConnection::~DbConnection()
+{
+    close();
+}
 
 bool DbConnection::open(std::string_view connectionString)
 {
     close();
     dataSource_ = connectionStringValue(connectionString, "Data Source");
-    if (dataSource_.empty())
-        return failOpen("the connection string names no Data Source");
+    if (dataSource_.empty()) return failOpen("the connection string names no Data Source");
     std::string why;
     const auto path = mapWindowsPath(dataSource_, why);
-    if (!path)
-        return failOpen("the path cannot be mapped onto this machine: " + why);
+    if (!path) return failOpen("the path cannot be mapped onto this machine: " + why);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(*path, ec))
         return failOpen("the file " + path->string() +
@@ -97,8 +96,7 @@ bool DbConnection::failOpen(std::string_view reason)
 
 void DbConnection::close()
 {
-    if (db_)
-        sqlite3_close_v2(db_);
+    if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 
@@ -106,11 +104,9 @@ void DbConnection::reportFailure(std::string_view operation, std::string_view ta
                                  std::string_view reason)
 {
     std::string key = std::string(operation) + '\n' + std::string(table) + '\n';
-    if (!standingFaults_.insert(key + std::string(reason)).second)
-        return;
+    if (!standingFaults_.insert(key + std::string(reason)).second) return;
     std::string what = std::string(operation);
-    if (!table.empty())
-        what += " " + std::string(table);
+    if (!table.empty()) what += " " + std::string(table);
     std::fprintf(stderr, "vextral: recording database %s: cannot %s: %.*s\n", dataSource_.c_str(),
                  what.c_str(), int(reason.size()), reason.data());
 }
@@ -128,8 +124,7 @@ void DbConnection::reportSuccess(std::string_view operation, std::string_view ta
 bool DbRecordset::open(std::string_view sql)
 {
     close();
-    if (!connection_ || !connection_->isOpen())
-        return false;
+    if (!connection_ || !connection_->isOpen()) return false;
     const SqlPlan plan = translateSql(sql);
     table_ = plan.table;
     // A select that cannot carry the row id (a view, a table without row ids)
@@ -154,8 +149,7 @@ bool DbRecordset::fetch(std::string_view text, bool rowidFirst)
     int rc = sqlite3_prepare_v2(db, text.data(), int(text.size()), &s.stmt, nullptr);
     if (rc != SQLITE_OK) {
         // The plain form will say what is wrong, if it fails too.
-        if (!rowidFirst)
-            fail("read", sqlite3_errmsg(db));
+        if (!rowidFirst) fail("read", sqlite3_errmsg(db));
         return false;
     }
     const int first = rowidFirst ? 1 : 0;
@@ -166,13 +160,18 @@ bool DbRecordset::fetch(std::string_view text, bool rowidFirst)
     rows_.clear();
     while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
         Row row;
-        if (rowidFirst)
-            row.rowid = sqlite3_column_int64(s.stmt, 0);
+        if (rowidFirst) row.rowid = sqlite3_column_int64(s.stmt, 0);
         for (int c = first; c < count; ++c) {
             switch (sqlite3_column_type(s.stmt, c)) {
-            case SQLITE_INTEGER: row.values.emplace_back(sqlite3_column_int64(s.stmt, c)); break;
-            case SQLITE_FLOAT: row.values.emplace_back(sqlite3_column_double(s.stmt, c)); break;
-            default: row.values.emplace_back(); break; // null, and text the program never stores
+            case SQLITE_INTEGER:
+                row.values.emplace_back(sqlite3_column_int64(s.stmt, c));
+                break;
+            case SQLITE_FLOAT:
+                row.values.emplace_back(sqlite3_column_double(s.stmt, c));
+                break;
+            default:
+                row.values.emplace_back();
+                break; // null, and text the program never stores
             }
         }
         row.changed.assign(row.values.size(), false);
@@ -197,23 +196,20 @@ void DbRecordset::close()
 
 std::optional<int> DbRecordset::recordCount() const
 {
-    if (!open_)
-        return std::nullopt;
+    if (!open_) return std::nullopt;
     return int(rows_.size());
 }
 
 bool DbRecordset::moveFirst()
 {
-    if (!open_ || rows_.empty())
-        return false;
+    if (!open_ || rows_.empty()) return false;
     current_ = 0;
     return true;
 }
 
 bool DbRecordset::moveNext()
 {
-    if (!open_ || current_ >= rows_.size())
-        return false;
+    if (!open_ || current_ >= rows_.size()) return false;
     ++current_;
     return true;
 }
@@ -228,59 +224,58 @@ const DbRecordset::Value* DbRecordset::currentValue(int column) const
 std::optional<double> DbRecordset::fieldDouble(int column) const
 {
     const Value* v = currentValue(column);
-    if (!v)
-        return std::nullopt;
-    if (const auto* i = std::get_if<int64_t>(v))
-        return double(*i);
-    if (const auto* d = std::get_if<double>(v))
-        return *d;
+    if (!v) return std::nullopt;
+    if (const auto* i = std::get_if<int64_t>(v)) return double(*i);
+    if (const auto* d = std::get_if<double>(v)) return *d;
     return std::nullopt;
 }
 
 std::optional<int32_t> DbRecordset::fieldInt32(int column) const
 {
     const Value* v = currentValue(column);
-    if (!v)
-        return std::nullopt;
+    if (!v) return std::nullopt;
     if (const auto* i = std::get_if<int64_t>(v)) {
-        if (*i < INT32_MIN || *i > INT32_MAX)
-            return std::nullopt;
+        if (*i < INT32_MIN || *i > INT32_MAX) return std::nullopt;
         return int32_t(*i);
     }
     const auto* d = std::get_if<double>(v);
-    if (!d)
-        return std::nullopt;
+    if (!d) return std::nullopt;
     const double whole = std::nearbyint(*d); // the default rounding: half to even
-    if (!(whole >= INT32_MIN && whole <= INT32_MAX))
-        return std::nullopt;
+    if (!(whole >= INT32_MIN && whole <= INT32_MAX)) return std::nullopt;
     return int32_t(whole);
 }
 
 std::optional<float> DbRecordset::fieldSingle(int column) const
 {
     const auto d = fieldDouble(column);
-    if (!d || std::fabs(*d) > FLT_MAX)
-        return std::nullopt;
+    if (!d || std::fabs(*d) > FLT_MAX) return std::nullopt;
     return float(*d);
 }
 
 bool DbRecordset::setField(int column, Value value)
 {
-    if (!currentValue(column))
-        return false;
+    if (!currentValue(column)) return false;
     rows_[current_].values[size_t(column)] = value;
     rows_[current_].changed[size_t(column)] = true;
     return true;
 }
 
-bool DbRecordset::setFieldInt32(int column, int32_t value) { return setField(column, int64_t(value)); }
-bool DbRecordset::setFieldDouble(int column, double value) { return setField(column, value); }
-bool DbRecordset::setFieldSingle(int column, float value) { return setField(column, double(value)); }
+bool DbRecordset::setFieldInt32(int column, int32_t value)
+{
+    return setField(column, int64_t(value));
+}
+bool DbRecordset::setFieldDouble(int column, double value)
+{
+    return setField(column, value);
+}
+bool DbRecordset::setFieldSingle(int column, float value)
+{
+    return setField(column, double(value));
+}
 
 bool DbRecordset::addNew()
 {
-    if (!open_ || !updatable_)
-        return false;
+    if (!open_ || !updatable_) return false;
     Row row;
     row.values.resize(columns_.size());
     row.changed.assign(columns_.size(), false);
@@ -291,8 +286,7 @@ bool DbRecordset::addNew()
 
 bool DbRecordset::update()
 {
-    if (!open_ || !connection_ || !connection_->isOpen())
-        return false;
+    if (!open_ || !connection_ || !connection_->isOpen()) return false;
     if (current_ >= rows_.size()) {
         fail("write", "it has no row to write");
         return false;
@@ -303,8 +297,7 @@ bool DbRecordset::update()
     }
     Row& row = rows_[current_];
     const auto rowid = store(row);
-    if (!rowid)
-        return false;
+    if (!rowid) return false;
     row.rowid = rowid;
     row.changed.assign(row.changed.size(), false);
     connection_->reportSuccess("write", table_);
@@ -317,8 +310,7 @@ std::string DbRecordset::storeStatement(const Row& row) const
 {
     std::string names, values, sets;
     for (size_t c = 0; c < columns_.size(); ++c) {
-        if (!row.changed[c])
-            continue;
+        if (!row.changed[c]) continue;
         const char* comma = names.empty() ? "" : ",";
         names += comma + quotedName(columns_[c]);
         values += std::string(comma) + "?";
@@ -345,16 +337,14 @@ std::optional<int64_t> DbRecordset::store(const Row& row)
     }
     int param = 1;
     for (size_t c = 0; c < columns_.size(); ++c) {
-        if (!row.changed[c])
-            continue;
+        if (!row.changed[c]) continue;
         const Value& v = row.values[c];
         if (const auto* i = std::get_if<int64_t>(&v))
             sqlite3_bind_int64(s.stmt, param++, *i);
         else
             sqlite3_bind_double(s.stmt, param++, std::get<double>(v));
     }
-    if (row.rowid)
-        sqlite3_bind_int64(s.stmt, param, *row.rowid);
+    if (row.rowid) sqlite3_bind_int64(s.stmt, param, *row.rowid);
     int rc = sqlite3_step(s.stmt);
     if (rc != SQLITE_ROW) {
         fail("write", rc == SQLITE_DONE ? "its row is no longer there" : sqlite3_errmsg(db));

@@ -16,8 +16,7 @@ std::string_view trimmed(std::string_view s)
 
 bool sameWord(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) !=
             std::tolower(static_cast<unsigned char>(b[i])))
@@ -42,8 +41,7 @@ std::string connectionStringValue(std::string_view connection, std::string_view 
         const size_t equals = item.find('=');
         if (equals != std::string_view::npos && sameWord(trimmed(item.substr(0, equals)), key))
             return std::string(trimmed(item.substr(equals + 1)));
-        if (semicolon == std::string_view::npos)
-            break;
+        if (semicolon == std::string_view::npos) break;
         connection.remove_prefix(semicolon + 1);
     }
     return {};
@@ -51,8 +49,7 @@ std::string connectionStringValue(std::string_view connection, std::string_view 
 
 std::filesystem::path drivesFolder()
 {
-    if (auto drives = fromEnv("VEXTRAL_DRIVES"); !drives.empty())
-        return drives;
+    if (auto drives = fromEnv("VEXTRAL_DRIVES"); !drives.empty()) return drives;
     // XDG says a relative value is to be ignored.
     if (auto data = fromEnv("XDG_DATA_HOME"); data.is_absolute())
         return data / "vextral" / "drives";
@@ -89,8 +86,7 @@ std::optional<std::filesystem::path> mapWindowsPath(std::string_view windowsPath
             mapped /= std::string(part);
             named = true;
         }
-        if (sep == std::string_view::npos)
-            break;
+        if (sep == std::string_view::npos) break;
         rest.remove_prefix(sep + 1);
     }
     if (!named) {

@@ -92,17 +92,17 @@ public:
     }
     bool isWord(size_t i, std::string_view word) const
     {
-        if (i >= tokens_.size() || tokens_[i].kind != TokenKind::Word)
-            return false;
+        if (i >= tokens_.size() || tokens_[i].kind != TokenKind::Word) return false;
         const std::string_view t = text(i);
-        if (t.size() != word.size())
-            return false;
+        if (t.size() != word.size()) return false;
         for (size_t k = 0; k < t.size(); ++k)
-            if (std::tolower(static_cast<unsigned char>(t[k])) != word[k])
-                return false;
+            if (std::tolower(static_cast<unsigned char>(t[k])) != word[k]) return false;
         return true;
     }
-    bool isChar(size_t i, char c) const { return i < tokens_.size() && text(i) == std::string_view(&c, 1); }
+    bool isChar(size_t i, char c) const
+    {
+        return i < tokens_.size() && text(i) == std::string_view(&c, 1);
+    }
     const Token& operator[](size_t i) const { return tokens_[i]; }
 
     // Index of the token that ends the expression starting at `from`: the first
@@ -136,15 +136,12 @@ private:
 // Words that end the upper bound of a BETWEEN.
 bool endsBound(const Scanner& s, size_t i)
 {
-    static constexpr std::string_view enders[] = {"and",   "or",     "order", "group",
-                                                  "limit", "having", "union", "except",
-                                                  "intersect", "window", "then", "when",
-                                                  "else",  "end"};
-    if (s.isChar(i, ';') || s.isChar(i, ','))
-        return true;
+    static constexpr std::string_view enders[] = {
+        "and",    "or",        "order",  "group", "limit", "having", "union",
+        "except", "intersect", "window", "then",  "when",  "else",   "end"};
+    if (s.isChar(i, ';') || s.isChar(i, ',')) return true;
     for (std::string_view word : enders)
-        if (s.isWord(i, word))
-            return true;
+        if (s.isWord(i, word)) return true;
     return false;
 }
 
@@ -156,8 +153,7 @@ std::string unquote(std::string_view name)
     const char close = name[0] == '[' ? ']' : name[0];
     for (size_t i = 1; i + 1 < name.size(); ++i) {
         out += name[i];
-        if (name[i] == close && name[i + 1] == close)
-            ++i;
+        if (name[i] == close && name[i + 1] == close) ++i;
     }
     return out;
 }
@@ -167,8 +163,7 @@ std::string unquote(std::string_view name)
 size_t describeTable(const Scanner& s, std::string_view sql, SqlPlan& plan)
 {
     for (size_t i = 0; i + 1 < s.size(); ++i) {
-        if (!s.isWord(i, "from"))
-            continue;
+        if (!s.isWord(i, "from")) continue;
         const Token& t = s[i + 1];
         if (t.kind == TokenKind::Word || (t.kind == TokenKind::Quoted && sql[t.begin] != '\''))
             plan.table = unquote(s.text(i + 1));
@@ -189,14 +184,11 @@ SqlPlan translateSql(std::string_view sql)
 
     size_t copied = 0;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (!s.isWord(i, "between"))
-            continue;
+        if (!s.isWord(i, "between")) continue;
         const size_t andAt = s.expressionEnd(i + 1, [&](size_t k) { return s.isWord(k, "and"); });
-        if (andAt == i + 1 || !s.isWord(andAt, "and"))
-            continue;
+        if (andAt == i + 1 || !s.isWord(andAt, "and")) continue;
         const size_t end = s.expressionEnd(andAt + 1, [&](size_t k) { return endsBound(s, k); });
-        if (end == andAt + 1)
-            continue;
+        if (end == andAt + 1) continue;
         const std::string lo(s.span(i + 1, andAt));
         const std::string hi(s.span(andAt + 1, end));
         plan.text += sql.substr(copied, s[i].end - copied);

@@ -5,8 +5,8 @@
 // What the database layer needs to know about an SQL text before it hands it
 // to SQLite.
 struct SqlPlan {
-    std::string text;  // the text SQLite runs
-    std::string table; // the table after the first FROM, unquoted; empty when there is none
+    std::string text;      // the text SQLite runs
+    std::string table;     // the table after the first FROM, unquoted; empty when there is none
     std::string withRowid; // for "select * from <table> ...": the text with the row id
                            // selected first, else empty
 };

@@ -68,8 +68,7 @@ std::string integrity(const std::filesystem::path& file)
 
 TEST(CrashSafety, KilledWhileRecordingLosesNoCommittedRow)
 {
-    if (std::getenv(kChildVariable))
-        recordUntilKilled();
+    if (std::getenv(kChildVariable)) recordUntilKilled();
 
     TempDb db;
     const pid_t child = spawnRecorder();
@@ -93,8 +92,7 @@ TEST(CrashSafety, KilledWhileRecordingLosesNoCommittedRow)
     // sl_void names a row that is there.
     const auto newest = db.value("select w_cur from sl_void");
     ASSERT_TRUE(newest);
-    EXPECT_EQ(db.value("select count(*) from pv_data where w_id = " +
-                       std::to_string(int(*newest))),
+    EXPECT_EQ(db.value("select count(*) from pv_data where w_id = " + std::to_string(int(*newest))),
               1);
 }
 

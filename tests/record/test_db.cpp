@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <fstream>
+#include <sys/resource.h>
 #include <optional>
 #include <sqlite3.h>
 
@@ -26,11 +28,9 @@ protected:
     std::vector<int> ids()
     {
         std::vector<int> out;
-        if (!rs.moveFirst())
-            return out;
+        if (!rs.moveFirst()) return out;
         do {
-            if (auto id = rs.fieldInt32(0))
-                out.push_back(*id);
+            if (auto id = rs.fieldInt32(0)) out.push_back(*id);
         } while (rs.moveNext() && rs.fieldInt32(0));
         return out;
     }
@@ -149,7 +149,8 @@ TEST_F(DbLayer, EmptySelectTakesANewRowAndUpdateStoresIt)
     ASSERT_TRUE(rs.setFieldSingle(3, -1.5f));
     ASSERT_TRUE(rs.update());
     EXPECT_EQ(rs.fieldSingle(3), -1.5f);
-    EXPECT_EQ(db.query("select w_pv, w_op from pv_data"), (std::vector<std::vector<double>>{{-1.5, 9}}));
+    EXPECT_EQ(db.query("select w_pv, w_op from pv_data"),
+              (std::vector<std::vector<double>>{{-1.5, 9}}));
 }
 
 TEST_F(DbLayer, FailingStepsReportToTheCaller)
@@ -256,3 +257,51 @@ TEST_F(DbLayer, EachFaultIsSaidOnceUntilTheSameStepSucceeds)
 }
 
 } // namespace
+
+// Sets the largest file size this process may write, for one scope.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a dead process
+        const rlimit limit{bytes, old_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(DbLayer, UpdateFailsWhenItsCommitCannotReachTheDisk)
+{
+    db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    CaptureStderr();
+    bool stored = true;
+    {
+        // Room for what is said, not for a page of the log.
+        const FileSizeLimit noRoom(1024);
+        ASSERT_TRUE(rs.open("select * from  pv_data where w_id=1"));
+        ASSERT_TRUE(rs.addNew());
+        ASSERT_TRUE(rs.setFieldInt32(0, 1));
+        stored = rs.update();
+        rs.close();
+    }
+    const std::string said = GetCapturedStderr();
+    EXPECT_FALSE(stored);
+    EXPECT_NE(said.find("cannot write pv_data"), std::string::npos) << said;
+    EXPECT_EQ(db.value("select count(*) from pv_data"), 0);
+
+    // Once there is room again the same write goes through.
+    ASSERT_TRUE(rs.open("select * from  pv_data where w_id=1"));
+    ASSERT_TRUE(rs.addNew());
+    ASSERT_TRUE(rs.setFieldInt32(0, 1));
+    EXPECT_TRUE(rs.update());
+    EXPECT_EQ(db.value("select count(*) from pv_data"), 1);
+}

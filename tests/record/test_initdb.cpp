@@ -27,9 +27,9 @@ int runInitdb(std::vector<std::string> args)
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     int status = 0;
-    const bool ran = posix_spawn(&pid, VEXTRAL_INITDB_PATH, &quiet, nullptr, argv.data(),
-                                 environ) == 0 &&
-                     waitpid(pid, &status, 0) == pid;
+    const bool ran =
+        posix_spawn(&pid, VEXTRAL_INITDB_PATH, &quiet, nullptr, argv.data(), environ) == 0 &&
+        waitpid(pid, &status, 0) == pid;
     posix_spawn_file_actions_destroy(&quiet);
     return ran && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -60,8 +60,8 @@ std::vector<ColumnInfo> columns(const std::filesystem::path& file, const std::st
 std::vector<ColumnInfo> ringColumns(const char* id)
 {
     std::vector<ColumnInfo> out{{id, "INTEGER", true}};
-    for (const char* name : {"w_date", "w_time", "w_pv", "w_op", "w_sv", "w_pv1", "w_pv2",
-                             "w_sv1", "w_sv2", "w_alm1"})
+    for (const char* name :
+         {"w_date", "w_time", "w_pv", "w_op", "w_sv", "w_pv1", "w_pv2", "w_sv1", "w_sv2", "w_alm1"})
         out.push_back({name, "REAL", false});
     return out;
 }
@@ -79,8 +79,8 @@ TEST(Initdb, CreatesTheThreeTablesInTheirColumnOrder)
     EXPECT_EQ(db.query("select * from sl_void"), (std::vector<std::vector<double>>{{0, 0, 0, 0}}));
     EXPECT_EQ(db.value("select count(*) from pv_data"), 0);
     for (const char* table : {"pv_data", "Lpv_wdjl"}) {
-        const std::string plan = "EXPLAIN QUERY PLAN select * from " + std::string(table) +
-                                 " order by w_date, w_time";
+        const std::string plan =
+            "EXPLAIN QUERY PLAN select * from " + std::string(table) + " order by w_date, w_time";
         // The index serves the sort: no temporary tree is built.
         EXPECT_EQ(db.query(plan).size(), 1u) << table;
     }

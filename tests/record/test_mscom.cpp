@@ -16,12 +16,24 @@ TEST_F(Recorder, LoadStartsTimer1At100Ms)
     EXPECT_EQ(rec->Timer1.Interval(), 100);
 }
 
+TEST_F(Recorder, StartUpCreatesItHiddenAndItRecords)
+{
+    mscom& hidden = hideForm<mscom>();
+    EXPECT_FALSE(hidden.isVisible());
+    EXPECT_TRUE(hidden.Timer1.Enabled());
+    hidden.Timer1.fire();
+    EXPECT_EQ(rows("pv_data").size(), 1u);
+    EXPECT_EQ(&hideForm<mscom>(), &hidden) << "one instance";
+    unloadForm<mscom>();
+    disposeUnloadedForms();
+}
+
 TEST_F(Recorder, FirstTickWritesBothRowsWithTheLiveValues)
 {
     load();
     tick(0);
-    const std::vector<double> zeros = {1, TempDb::oleDate(at(12, 0, 0)),
-                                       TempDb::oleTime(at(12, 0, 0)), 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<double> zeros = {
+        1, TempDb::oleDate(at(12, 0, 0)), TempDb::oleTime(at(12, 0, 0)), 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(rows("pv_data"), Rows{zeros});
     EXPECT_EQ(rows("Lpv_wdjl"), Rows{zeros});
     EXPECT_EQ(ids(), (std::vector<double>{1, 1, 1, 1}));
@@ -130,12 +142,11 @@ TEST_F(Recorder, IdsWrapAtTheEndOfTheRingAndNegativeOnesAreKept)
         tick(10000);
         const std::vector<double> now = stamp(Clock::now());
         for (const char* table : {"pv_data", "Lpv_wdjl"}) {
-            const Rows r = db.query(std::string("select * from ") + table + " where _rowid_=" +
-                                    std::to_string(c.next));
+            const Rows r = db.query(std::string("select * from ") + table +
+                                    " where _rowid_=" + std::to_string(c.next));
             ASSERT_EQ(r.size(), 1u) << table << " after " << c.stored;
             EXPECT_EQ(stampOf(r[0]), now) << table << " after " << c.stored;
-            EXPECT_EQ(db.value(std::string("select count(*) from ") + table),
-                      c.next == 1 ? 1 : 2);
+            EXPECT_EQ(db.value(std::string("select count(*) from ") + table), c.next == 1 ? 1 : 2);
         }
         EXPECT_EQ(ids(), std::vector<double>(4, c.next)) << c.stored;
     }

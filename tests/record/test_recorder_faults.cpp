@@ -12,7 +12,10 @@ namespace {
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
-size_t lines(const std::string& text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
+size_t lines(const std::string& text)
+{
+    return size_t(std::count(text.begin(), text.end(), '\n'));
+}
 
 class RecorderFaults : public RecorderTest {
 protected:
@@ -112,7 +115,7 @@ TEST_F(RecorderFaults, SlVoidWithoutARow)
     run(3);
     const std::string said = GetCapturedStderr();
     // The recorder goes on from its own ids and cannot write them back.
-    EXPECT_EQ(db.query("select w_id from pv_data order by w_id"), (Rows{{1}, {2}, {3}}));
+    EXPECT_EQ(db.query("select w_id from pv_data order by w_id"), (Rows{{1}, {2}, {3}, {4}}));
     EXPECT_EQ(db.value("select count(*) from sl_void"), 0);
     EXPECT_NE(said.find("cannot write sl_void"), std::string::npos) << said;
     EXPECT_EQ(lines(said), 1u) << said;

@@ -31,11 +31,9 @@ struct Db {
 
 TempDb::TempDb(Start start)
 {
-    if (const char* old = std::getenv("VEXTRAL_DRIVES"))
-        oldDrives_ = old;
+    if (const char* old = std::getenv("VEXTRAL_DRIVES")) oldDrives_ = old;
     setenv("VEXTRAL_DRIVES", dir_.path().c_str(), 1);
-    if (start == Start::Created)
-        create();
+    if (start == Start::Created) create();
 }
 
 TempDb::~TempDb()
@@ -61,36 +59,31 @@ void TempDb::create() const
 void TempDb::exec(const std::string& sql) const
 {
     Db db(file());
-    if (sqlite3_exec(db.db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        db.fail(sql);
+    if (sqlite3_exec(db.db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) db.fail(sql);
 }
 
 std::vector<std::vector<double>> TempDb::query(const std::string& sql) const
 {
     Db db(file());
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db.db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-        db.fail(sql);
+    if (sqlite3_prepare_v2(db.db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) db.fail(sql);
     std::vector<std::vector<double>> rows;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         auto& row = rows.emplace_back();
         for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-            row.push_back(sqlite3_column_type(stmt, c) == SQLITE_NULL
-                              ? NAN
-                              : sqlite3_column_double(stmt, c));
+            row.push_back(
+                sqlite3_column_type(stmt, c) == SQLITE_NULL ? NAN : sqlite3_column_double(stmt, c));
     }
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
-        db.fail(sql);
+    if (rc != SQLITE_DONE) db.fail(sql);
     return rows;
 }
 
 std::optional<double> TempDb::value(const std::string& sql) const
 {
     const auto rows = query(sql);
-    if (rows.empty() || rows[0].empty())
-        return std::nullopt;
+    if (rows.empty() || rows[0].empty()) return std::nullopt;
     return rows[0][0];
 }
 
@@ -98,11 +91,10 @@ void TempDb::fillRing(const std::string& table, int first, int count, const QDat
                       int stepSeconds) const
 {
     Db db(file());
-    const std::string sql = "INSERT OR REPLACE INTO " + table +
-                            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    const std::string sql =
+        "INSERT OR REPLACE INTO " + table + " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db.db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-        db.fail(sql);
+    if (sqlite3_prepare_v2(db.db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) db.fail(sql);
     sqlite3_exec(db.db, "BEGIN", nullptr, nullptr, nullptr);
     for (int i = 0; i < count; ++i) {
         const int id = first + i;
@@ -112,16 +104,17 @@ void TempDb::fillRing(const std::string& table, int first, int count, const QDat
         sqlite3_bind_double(stmt, 3, oleTime(t));
         for (int c = 0; c < 8; ++c)
             sqlite3_bind_double(stmt, 4 + c, id + c);
-        if (sqlite3_step(stmt) != SQLITE_DONE)
-            db.fail(sql);
+        if (sqlite3_step(stmt) != SQLITE_DONE) db.fail(sql);
         sqlite3_reset(stmt);
     }
     sqlite3_finalize(stmt);
-    if (sqlite3_exec(db.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        db.fail("COMMIT");
+    if (sqlite3_exec(db.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) db.fail("COMMIT");
 }
 
-double TempDb::oleDate(const QDateTime& t) { return double(QDate(1899, 12, 30).daysTo(t.date())); }
+double TempDb::oleDate(const QDateTime& t)
+{
+    return double(QDate(1899, 12, 30).daysTo(t.date()));
+}
 
 double TempDb::oleTime(const QDateTime& t)
 {
