@@ -10,38 +10,53 @@ namespace {
 // Cuts the segment p-q to the rectangle r (Liang-Barsky). Returns false when
 // nothing of it lies inside or an end is not a number. Keeps far-off
 // coordinates away from the rasteriser, whose fixed-point arithmetic does not
-// take them.
+// take them. A cut end is put exactly on the edge that cut it: interpolating
+// between far-off ends would lose the precision the plot needs.
 bool clipSegment(QPointF& p, QPointF& q, const QRectF& r)
 {
     if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(q.x()) ||
         !std::isfinite(q.y()))
         return false;
     const double dx = q.x() - p.x(), dy = q.y() - p.y();
+    struct Edge {
+        double den, num, at;
+        bool vertical; // an edge of constant x
+    };
+    const Edge edges[4] = {{-dx, p.x() - r.left(), r.left(), true},
+                           {dx, r.right() - p.x(), r.right(), true},
+                           {-dy, p.y() - r.top(), r.top(), false},
+                           {dy, r.bottom() - p.y(), r.bottom(), false}};
     double t0 = 0, t1 = 1;
-    const double edges[4][2] = {{-dx, p.x() - r.left()},
-                                {dx, r.right() - p.x()},
-                                {-dy, p.y() - r.top()},
-                                {dy, r.bottom() - p.y()}};
-    for (const auto& [den, num] : edges) {
-        if (den == 0) {
-            if (num < 0)
+    const Edge *cut0 = nullptr, *cut1 = nullptr;
+    for (const Edge& e : edges) {
+        if (e.den == 0) {
+            if (e.num < 0)
                 return false;
             continue;
         }
-        const double t = num / den;
-        if (den < 0) {
-            if (t > t1)
-                return false;
-            t0 = std::max(t0, t);
-        } else {
-            if (t < t0)
-                return false;
-            t1 = std::min(t1, t);
+        const double t = e.num / e.den;
+        if (e.den < 0 && t > t0) {
+            t0 = t;
+            cut0 = &e;
+        } else if (e.den > 0 && t < t1) {
+            t1 = t;
+            cut1 = &e;
         }
     }
-    const QPointF start = p;
-    p = start + QPointF(dx * t0, dy * t0);
-    q = start + QPointF(dx * t1, dy * t1);
+    if (t0 > t1)
+        return false;
+    const auto cutAt = [&](const Edge* e, double t) {
+        QPointF c(p.x() + dx * t, p.y() + dy * t);
+        if (e->vertical)
+            c.setX(e->at);
+        else
+            c.setY(e->at);
+        return c;
+    };
+    const QPointF from = cut0 ? cutAt(cut0, t0) : p;
+    const QPointF to = cut1 ? cutAt(cut1, t1) : q;
+    p = from;
+    q = to;
     return true;
 }
 

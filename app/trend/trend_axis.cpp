@@ -1,5 +1,7 @@
 #include "trend/trend_axis.h"
 
+#include "core/numbers.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QTime>
@@ -47,7 +49,7 @@ bool isGap(double time, double previous)
 
 int gridRowY(int i)
 {
-    return static_cast<int>(roundEven(312.5 * i));
+    return roundHalfEven<int>(312.5 * i).value_or(0);
 }
 
 YScale sharedScale(int ySpan, int yMin)
@@ -56,7 +58,7 @@ YScale sharedScale(int ySpan, int yMin)
     if (ySpan != 0)
         scale.scaleY = static_cast<float>(7500.0 / ySpan);
     if (yMin != 0)
-        scale.offset = static_cast<int32_t>(roundEven(scale.scaleY * static_cast<float>(yMin)));
+        scale.offset = roundHalfEven<int32_t>(scale.scaleY * static_cast<float>(yMin)).value_or(0);
     return scale;
 }
 
@@ -91,14 +93,14 @@ int32_t yAxisLabel(int k, int ySpan, int yMin)
 {
     const float step = static_cast<float>(ySpan / 6.0);
     const float value = static_cast<float>(k) * step;
-    return static_cast<int32_t>(roundEven(value)) + yMin;
+    return roundHalfEven<int32_t>(value).value_or(0) + yMin;
 }
 
 int cursorPoint(int v, float xStep, int firstIdx)
 {
     if (xStep <= 0)
         return firstIdx;
-    const int i = static_cast<int>(roundEven(v / static_cast<double>(xStep))) + firstIdx;
+    const int i = roundHalfEven<int>(v / static_cast<double>(xStep)).value_or(0) + firstIdx;
     return std::clamp(i, 0, kPoints - 1);
 }
 

@@ -27,7 +27,9 @@ struct ZoomLevel {
 // The zoom level's row, or nullptr for a zoom outside 1..4.
 const ZoomLevel* zoomLevel(int zoom);
 
-// Whole number nearest to x, a half going to the even neighbour.
+// A coordinate rounded to whole twips, a half going to the even neighbour.
+// Unlike the rounding to integers it takes values of any size: what lies
+// far off the plot is clipped by the picture box, not refused.
 double roundEven(double x);
 
 // Whether a record at time of day `time` starts after a gap in the recording

@@ -6,11 +6,6 @@
 
 namespace trend {
 
-const TrendKind kFastTrend{"pv_data", "w_id", 0, 1, 2, 625,
-                           {"-10", "10", "30", "50", "70", "90", "110"}};
-const TrendKind kSlowTrend{"lpv_wdjl", "lw_id", 2, 10, 20, 0,
-                           {"0", "20", "40", "60", "80", "100", "120"}};
-
 const std::array<Curve, 6> kCurves{{
     {2, 2, 0xFF004000, CurveAxis::Shared},  // SV
     {0, 2, 0xFFFF0000, CurveAxis::Shared},  // PV

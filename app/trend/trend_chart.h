@@ -4,6 +4,7 @@
 #pragma once
 
 #include "trend/trend_axis.h"
+#include "trend/trend_kind.h"
 
 #include <QRgb>
 #include <QString>
@@ -15,21 +16,6 @@ class DbRecordset;
 class QLabel;
 
 namespace trend {
-
-// What differs between the main window's chart and the history window's.
-struct TrendKind {
-    const char* table;    // as the window's queries name it
-    const char* idColumn; // the table's id column
-    int curColumn;        // the sl_void column that holds the newest id
-    int liveStep7, liveStep8; // live labels 7 and 8, in steps of zoom x 10 records
-    double opOffset;      // OP's fixed axis starts this many twips below the base line
-    std::array<const char*, 7> percentLabels; // fixed-axis labels, bottom to top
-};
-
-// One-second records of pv_data (main window).
-extern const TrendKind kFastTrend;
-// Ten-second records of Lpv_wdjl (history window).
-extern const TrendKind kSlowTrend;
 
 // A curve: which channel, with which pen, on which axis.
 enum class CurveAxis { Shared, Op, Percent };

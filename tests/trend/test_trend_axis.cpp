@@ -76,12 +76,12 @@ TEST(TrendAxis, ValuesOnTheSharedRangeAndTheFixedAxis)
     EXPECT_EQ(sharedY(350, range, h), h - 3750);
     // A zero span puts every value on the base line.
     EXPECT_EQ(sharedY(1234, sharedScale(0, 50), h), h);
-    // v x 62.5: 0.2 x 62.5 = 12.5 rounds to 12, 0.6 x 62.5 = 37.5 to 38.
+    // v x 62.5 in double precision: 1.5 x 62.5 = 93.75.
     EXPECT_EQ(percentY(0, h, 625), h - 625);
     EXPECT_EQ(percentY(0, h, 0), h);
     EXPECT_EQ(percentY(120, h, 0), h - 7500);
-    EXPECT_EQ(percentY(0.2f, h, 0), h - 12);
-    EXPECT_EQ(percentY(0.6f, h, 0), h - 38);
+    EXPECT_EQ(percentY(1.5f, h, 625), h - 625 - 94);
+    EXPECT_EQ(percentY(-10, h, 625), h);
 }
 
 TEST(TrendAxis, GapsFromFiveMinutesOnAndAcrossMidnight)

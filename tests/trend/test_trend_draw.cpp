@@ -80,7 +80,7 @@ TEST(TrendDraw, GridIs62DottedLinesInTheGridColour)
     }
     EXPECT_EQ(rows.size(), 25u); // the two border rows coincide with rows 0 and 24
     EXPECT_TRUE(rows.count(312) && rows.count(938) && rows.count(1562) && rows.count(7500));
-    EXPECT_EQ(columns.size(), 35u);
+    EXPECT_EQ(columns.size(), 34u); // 9000 is also column 24
     EXPECT_TRUE(columns.count(8) && columns.count(9000) && columns.count(12000));
     EXPECT_TRUE(columns.count(375) && columns.count(11625));
 }
