@@ -30,8 +30,7 @@ bool clipSegment(QPointF& p, QPointF& q, const QRectF& r)
     const Edge *cut0 = nullptr, *cut1 = nullptr;
     for (const Edge& e : edges) {
         if (e.den == 0) {
-            if (e.num < 0)
-                return false;
+            if (e.num < 0) return false;
             continue;
         }
         const double t = e.num / e.den;
@@ -43,8 +42,7 @@ bool clipSegment(QPointF& p, QPointF& q, const QRectF& r)
             cut1 = &e;
         }
     }
-    if (t0 > t1)
-        return false;
+    if (t0 > t1) return false;
     const auto cutAt = [&](const Edge* e, double t) {
         QPointF c(p.x() + dx * t, p.y() + dy * t);
         if (e->vertical)
@@ -93,8 +91,7 @@ void PictureBox::setScaleSize(double width, double height)
 
 void PictureBox::setBackColor(QRgb colour)
 {
-    if (colour == backColor_)
-        return;
+    if (colour == backColor_) return;
     backColor_ = colour;
     cls();
 }
@@ -135,8 +132,7 @@ void PictureBox::endPainting()
 
 void PictureBox::applyPen(QRgb colour)
 {
-    if (penWidth_ == drawWidth_ && penStyle_ == drawStyle_ && penColour_ == colour)
-        return;
+    if (penWidth_ == drawWidth_ && penStyle_ == drawStyle_ && penColour_ == colour) return;
     QPen pen(QColor::fromRgb(colour), drawWidth_, qtStyle(drawStyle_), Qt::FlatCap);
     painter_->setPen(pen);
     penWidth_ = drawWidth_;
@@ -148,8 +144,7 @@ void PictureBox::line(double x1, double y1, double x2, double y2, QRgb colour)
 {
     QPointF p = toPixels(x1, y1), q = toPixels(x2, y2);
     const double margin = drawWidth_ + 2;
-    if (!clipSegment(p, q, QRectF(rect()).adjusted(-margin, -margin, margin, margin)))
-        return;
+    if (!clipSegment(p, q, QRectF(rect()).adjusted(-margin, -margin, margin, margin))) return;
     QPainter& paint = painter();
     applyPen(colour);
     paint.drawLine(p, q);
@@ -159,20 +154,18 @@ void PictureBox::line(double x1, double y1, double x2, double y2, QRgb colour)
 QImage PictureBox::image()
 {
     endPainting();
-    if (surface_.isNull())
-        cls();
+    if (surface_.isNull()) cls();
     return surface_;
 }
 
 void PictureBox::paintEvent(QPaintEvent* event)
 {
     endPainting();
-    if (surface_.isNull())
-        cls();
+    if (surface_.isNull()) cls();
     QPainter screen(this);
-    screen.drawImage(event->rect(), surface_, QRectF(event->rect().topLeft() * devicePixelRatioF(),
-                                                     QSizeF(event->rect().size()) *
-                                                         devicePixelRatioF()));
+    screen.drawImage(event->rect(), surface_,
+                     QRectF(event->rect().topLeft() * devicePixelRatioF(),
+                            QSizeF(event->rect().size()) * devicePixelRatioF()));
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event)
@@ -212,8 +205,7 @@ void LineControl::setBorderWidth(int pixels)
 
 bool LineControl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == box_ && event->type() == QEvent::Resize)
-        setGeometry(box_->rect());
+    if (watched == box_ && event->type() == QEvent::Resize) setGeometry(box_->rect());
     return false;
 }
 
@@ -221,8 +213,7 @@ void LineControl::paintEvent(QPaintEvent*)
 {
     QPointF p = box_->toPixels(x1_, y1_), q = box_->toPixels(x2_, y2_);
     const double margin = width_ + 2;
-    if (!clipSegment(p, q, QRectF(rect()).adjusted(-margin, -margin, margin, margin)))
-        return;
+    if (!clipSegment(p, q, QRectF(rect()).adjusted(-margin, -margin, margin, margin))) return;
     QPainter paint(this);
     paint.setPen(QPen(QColor::fromRgb(colour_), width_, Qt::SolidLine, Qt::FlatCap));
     paint.drawLine(p, q);

@@ -4,8 +4,7 @@ Slider::Slider(QWidget* parent) : QSlider(Qt::Horizontal, parent)
 {
     setTracking(true);
     connect(this, &QSlider::valueChanged, this, [this] {
-        if (onChange)
-            onChange();
+        if (onChange) onChange();
     });
 }
 

@@ -32,8 +32,7 @@ constexpr double kFirstDay = -657434, kLastDay = 2958465;
 const ZoomLevel* zoomLevel(int zoom)
 {
     for (const ZoomLevel& level : kZoomLevels)
-        if (level.zoom == zoom)
-            return &level;
+        if (level.zoom == zoom) return &level;
     return nullptr;
 }
 
@@ -55,8 +54,7 @@ int gridRowY(int i)
 YScale sharedScale(int ySpan, int yMin)
 {
     YScale scale;
-    if (ySpan != 0)
-        scale.scaleY = static_cast<float>(7500.0 / ySpan);
+    if (ySpan != 0) scale.scaleY = static_cast<float>(7500.0 / ySpan);
     if (yMin != 0)
         scale.offset = roundHalfEven<int32_t>(scale.scaleY * static_cast<float>(yMin)).value_or(0);
     return scale;
@@ -98,26 +96,22 @@ int32_t yAxisLabel(int k, int ySpan, int yMin)
 
 int cursorPoint(int v, float xStep, int firstIdx)
 {
-    if (xStep <= 0)
-        return firstIdx;
+    if (xStep <= 0) return firstIdx;
     const int i = roundHalfEven<int>(v / static_cast<double>(xStep)).value_or(0) + firstIdx;
     return std::clamp(i, 0, kPoints - 1);
 }
 
 QString timeText(double time)
 {
-    if (!std::isfinite(time))
-        time = 0;
+    if (!std::isfinite(time)) time = 0;
     double seconds = std::fmod(roundEven(std::fmod(time, 1.0) * kSecondsPerDay), kSecondsPerDay);
-    if (seconds < 0)
-        seconds += kSecondsPerDay;
+    if (seconds < 0) seconds += kSecondsPerDay;
     return QTime(0, 0).addSecs(static_cast<int>(seconds)).toString(QStringLiteral("HH:mm:ss"));
 }
 
 QString dateText(double date)
 {
-    if (!std::isfinite(date) || date < kFirstDay || date > kLastDay)
-        return {};
+    if (!std::isfinite(date) || date < kFirstDay || date > kLastDay) return {};
     const QDate day = kOleEpoch.addDays(static_cast<qint64>(std::floor(date)));
     return QLocale().toString(day, QLocale::ShortFormat);
 }

@@ -20,7 +20,7 @@ inline constexpr double kPercentScale = 62.5;
 
 struct ZoomLevel {
     int16_t zoom;
-    float xStep;   // twips per point
+    float xStep;      // twips per point
     int16_t firstIdx; // point at the left edge
 };
 

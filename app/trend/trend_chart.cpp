@@ -24,8 +24,7 @@ bool inPoints(int n)
 
 void setCaption(QLabel* label, const QString& text)
 {
-    if (label)
-        label->setText(text);
+    if (label) label->setText(text);
 }
 
 } // namespace
@@ -37,8 +36,7 @@ TrendChart::TrendChart(const TrendKind& kind) : kind_(kind)
 
 Stamp TrendChart::stamp(int n) const
 {
-    if (!inPoints(n))
-        return {};
+    if (!inPoints(n)) return {};
     return {TrendDate[n], TrendTime[n]};
 }
 
@@ -62,7 +60,8 @@ void TrendChart::SetZoom()
 
 QString TrendChart::historyQuery()
 {
-    const QString head = QStringLiteral("select * from  %1 where %2").arg(kind_.table, kind_.idColumn);
+    const QString head =
+        QStringLiteral("select * from  %1 where %2").arg(kind_.table, kind_.idColumn);
     if (WinEnd >= WinSpan) {
         WinStart = WinEnd - WinSpan;
         return head + QStringLiteral("  between %1 and %2 order by w_date,w_time")
@@ -79,8 +78,7 @@ QString TrendChart::historyQuery()
 
 void TrendChart::DrawGrid()
 {
-    if (!pt)
-        return;
+    if (!pt) return;
     pt->setDrawWidth(1);
     pt->setForeColor(kGridColour);
     pt->setBackColor(kPlotBackColour);
@@ -104,8 +102,7 @@ void TrendChart::setTimeLabels()
         setCaption(Label4[j], timeText(s.time));
         setCaption(Label7[j], dateText(s.date));
     }
-    if (WinSpan >= 320)
-        return;
+    if (WinSpan >= 320) return;
     // The live view labels the two steps after its newest loaded record.
     const std::array<std::pair<int, int>, 2> live{{{7, kind_.liveStep7}, {8, kind_.liveStep8}}};
     for (const auto& [j, k] : live) {
@@ -122,8 +119,7 @@ void TrendChart::drawGapMarkers()
     const int last = Zoom * 60 + LiveCount - kLiveSpan;
     for (int i = 1; i <= last; ++i) {
         const int n = FirstIdx + i;
-        if (!inPoints(n))
-            break;
+        if (!inPoints(n)) break;
         if (GapMark[n] > 0) {
             const double x = static_cast<double>(XStep) * i;
             pt->line(x, 0, x, 9000, kGapColour);
@@ -151,8 +147,7 @@ void TrendChart::drawCurves(const YScale& shared)
     const int last = Zoom * 60 + AppendIdx - kLiveSpan;
     for (int i = 1; i <= last; ++i) {
         const int a = FirstIdx + i - 1, b = FirstIdx + i;
-        if (!inPoints(a) || !inPoints(b))
-            break;
+        if (!inPoints(a) || !inPoints(b)) break;
         const double x1 = roundEven((i - 1) * static_cast<double>(XStep));
         const double x2 = roundEven(i * static_cast<double>(XStep));
         for (const Curve& curve : kCurves) {
@@ -166,16 +161,14 @@ void TrendChart::drawCurves(const YScale& shared)
 void TrendChart::DrawTrend(const YScale& shared)
 {
     setTimeLabels();
-    if (!pt)
-        return;
+    if (!pt) return;
     drawGapMarkers();
     drawCurves(shared);
 }
 
 void TrendChart::RedrawChart(const YScale& shared)
 {
-    if (pt)
-        pt->cls();
+    if (pt) pt->cls();
     DrawGrid();
     SetZoom();
     DrawTrend(shared);

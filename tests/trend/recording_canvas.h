@@ -39,8 +39,7 @@ public:
     {
         std::vector<DrawnLine> found;
         for (const DrawnLine& l : lines)
-            if (l.colour == colour)
-                found.push_back(l);
+            if (l.colour == colour) found.push_back(l);
         return found;
     }
 

@@ -61,13 +61,11 @@ TEST(PictureBox, PenWidthAndStyle)
     const struct {
         int width;
         DrawStyle style;
-        int minRows, maxRows;   // rows around y = 100 that the line covers
-        int minLit, maxLit;     // pixels lit in its row
+        int minRows, maxRows; // rows around y = 100 that the line covers
+        int minLit, maxLit;   // pixels lit in its row
     } rows[] = {
-        {1, DrawStyle::Solid, 1, 1, 799, 800},
-        {2, DrawStyle::Solid, 2, 2, 799, 800},
-        {3, DrawStyle::Solid, 3, 3, 799, 800},
-        {1, DrawStyle::Dash, 1, 1, 300, 700},
+        {1, DrawStyle::Solid, 1, 1, 799, 800}, {2, DrawStyle::Solid, 2, 2, 799, 800},
+        {3, DrawStyle::Solid, 3, 3, 799, 800}, {1, DrawStyle::Dash, 1, 1, 300, 700},
         {1, DrawStyle::Dot, 1, 1, 200, 600},
     };
     for (const auto& row : rows) {

@@ -53,12 +53,10 @@ TEST(TrendAxis, SharedScaleAndOffset)
         float scaleY;
         int32_t offset;
     } rows[] = {
-        {1500, 0, 5, 0},
-        {500, 100, 15, 1500},
-        {0, 100, 0, 0},          // a zero span divides nothing
-        {100, 1000, 75, 75000},  // beyond 16 bits: kept, the plot clips
-        {500, -100, 15, -1500},
-        {7, 1, 7500.0f / 7, 1071}, // 1071.43
+        {1500, 0, 5, 0},        {500, 100, 15, 1500},
+        {0, 100, 0, 0},                                    // a zero span divides nothing
+        {100, 1000, 75, 75000},                            // beyond 16 bits: kept, the plot clips
+        {500, -100, 15, -1500}, {7, 1, 7500.0f / 7, 1071}, // 1071.43
     };
     for (const auto& row : rows) {
         const YScale s = sharedScale(row.span, row.min);
@@ -110,9 +108,9 @@ TEST(TrendAxis, LiveLabelsAfterTheNewestRecord)
         const char* text;
         double dayAdded;
     } rows[] = {
-        {clock(12, 0, 0), 1, 1, "12:00:10", 0},  {clock(12, 0, 0), 1, 2, "12:00:20", 0},
-        {clock(12, 0, 0), 1, 10, "12:01:40", 0}, {clock(12, 0, 0), 1, 20, "12:03:20", 0},
-        {clock(12, 0, 0), 4, 2, "12:01:20", 0},  {clock(12, 0, 0), 3, 20, "12:10:00", 0},
+        {clock(12, 0, 0), 1, 1, "12:00:10", 0},   {clock(12, 0, 0), 1, 2, "12:00:20", 0},
+        {clock(12, 0, 0), 1, 10, "12:01:40", 0},  {clock(12, 0, 0), 1, 20, "12:03:20", 0},
+        {clock(12, 0, 0), 4, 2, "12:01:20", 0},   {clock(12, 0, 0), 3, 20, "12:10:00", 0},
         {clock(23, 59, 55), 1, 1, "00:00:05", 1}, {clock(23, 59, 55), 1, 2, "00:00:15", 1},
         {clock(23, 59, 0), 4, 20, "00:12:20", 1},
     };
@@ -146,9 +144,8 @@ TEST(TrendAxis, CursorPointStaysWithinTheArrays)
     const struct {
         int v, zoom, point;
     } rows[] = {
-        {0, 1, 180},    {-1, 1, 180},   {75, 1, 180},  {76, 1, 181},   {12001, 1, 260},
-        {12001, 2, 280}, {12001, 3, 300}, {-1, 4, 0},   {18, 4, 0},     {19, 4, 1},
-        {12001, 4, 320}, {1500, 4, 40},
+        {0, 1, 180},     {-1, 1, 180}, {75, 1, 180}, {76, 1, 181}, {12001, 1, 260}, {12001, 2, 280},
+        {12001, 3, 300}, {-1, 4, 0},   {18, 4, 0},   {19, 4, 1},   {12001, 4, 320}, {1500, 4, 40},
     };
     for (const auto& row : rows) {
         const ZoomLevel* level = zoomLevel(row.zoom);

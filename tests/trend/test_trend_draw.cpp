@@ -94,8 +94,7 @@ TEST(TrendDraw, CurvesAreSixSegmentsPerPointInTheirPensAndOrder)
     // Live view at zoom 1 after load: points 180..240, 60 steps.
     ASSERT_EQ(f.canvas.lines.size(), 6u * 60);
     const DrawnLine* first = f.canvas.lines.data();
-    const QRgb colours[] = {0xFF004000, 0xFFFF0000, 0xFF808000,
-                            0xFFFF00FF, 0xFFC04000, 0xFF0000FF};
+    const QRgb colours[] = {0xFF004000, 0xFFFF0000, 0xFF808000, 0xFFFF00FF, 0xFFC04000, 0xFF0000FF};
     const int widths[] = {2, 2, 1, 1, 1, 1};
     for (int c = 0; c < 6; ++c) {
         EXPECT_EQ(first[c].colour, colours[c]) << c;
@@ -121,7 +120,7 @@ TEST(TrendDraw, SegmentCountAndEndsFollowZoomAndAppendedPoints)
         int zoom, appendIdx, steps;
         double lastX2;
     } rows[] = {
-        {1, 241, 60, 9000}, {2, 241, 120, 9000}, {3, 241, 180, 9000}, {4, 241, 240, 9000},
+        {1, 241, 60, 9000},  {2, 241, 120, 9000},  {3, 241, 180, 9000}, {4, 241, 240, 9000},
         {1, 250, 69, 10350}, {4, 321, 320, 12000}, {3, 260, 199, 9950},
     };
     for (const auto& row : rows) {
@@ -195,7 +194,8 @@ TEST(TrendDraw, SharedRangeWithOffsetAndZeroSpan)
 
 TEST(TrendDraw, OpSitsOnItsOwnAxisPerWindow)
 {
-    for (const auto& [kind, zeroY] : {std::pair{&kFastTrend, kH - 625}, std::pair{&kSlowTrend, kH}}) {
+    for (const auto& [kind, zeroY] :
+         {std::pair{&kFastTrend, kH - 625}, std::pair{&kSlowTrend, kH}}) {
         ChartFixture f(*kind);
         f.chart.TrendData[180][1] = 0;
         f.chart.TrendData[181][1] = 100;
