@@ -2,14 +2,23 @@
  * linkra: Modbus RTU master for one serial line.
  *
  * Every operation takes the port number first and, apart from the three line
- * operations, the slave address second. Arguments are 32-bit; arrays belong
- * to the caller and are never kept. A call that gets no valid reply returns
- * LINKRA_COMM_FAIL (-8888, or -8888.0 for float results) and writes it into
- * every array element it covers. Calls must not overlap: they share one
- * receive buffer and take no lock.
+ * operations, the slave address second (only its low 8 bits are sent).
+ * Arguments are 32-bit; register and coil numbers are 1-based reference
+ * numbers (the address on the wire is the number minus 1); values to write are
+ * sent as their low 16 bits. Arrays belong to the caller and are never kept.
+ *
+ * A call that gets no valid reply returns LINKRA_COMM_FAIL (-8888, or -8888.0
+ * for float results) and writes it into every array element it covers; so does
+ * a call passed a null array, which sends nothing. No decoded value ever comes
+ * from a reply whose CRC is wrong. Each call blocks until its transaction is
+ * over: at most its pause, its read time-outs and the time on the line.
+ *
+ * Calls must not overlap, not even on different ports: they share one receive
+ * buffer and take no lock.
  *
  * Port n is the device named by the environment variable LINKRA_COM<n> when
- * set, else /dev/ttyS<n-1>.
+ * set (for example LINKRA_COM1=/dev/ttyUSB0), else /dev/ttyS<n-1>; n is 1..255.
+ * A port is opened for this process alone, in raw mode without flow control.
  */
 #ifndef LINKRA_H
 #define LINKRA_H
@@ -22,24 +31,65 @@ extern "C" {
 
 #define LINKRA_COMM_FAIL (-8888)
 
+/* Results of the line operations. */
+#define LINKRA_OK 0
+#define LINKRA_NOT_OPEN (-1)      /* the port is not open, or its device could not be opened */
+#define LINKRA_BAD_PARAMETER (-2) /* a rate or format outside the lists below */
+#define LINKRA_LINE_REFUSED (-3)  /* the device did not take the rate or the parity */
+
+/* Bits of the status word of GetPort_Status. */
+#define LINKRA_STATUS_CTS 0x01 /* modem inputs: always 0 on a device without them, */
+#define LINKRA_STATUS_DSR 0x02 /* such as a pseudo-terminal */
+#define LINKRA_STATUS_RI 0x04
+#define LINKRA_STATUS_DCD 0x08
+#define LINKRA_STATUS_LOST 0x10 /* the device has gone away (an unplugged USB adapter) */
+/* Bits 8..15: the rate code in force; bits 16..23: the format byte in force. */
+
 #if defined(LINKRA_BUILD)
 #define LINKRA_API __attribute__((visibility("default")))
 #else
 #define LINKRA_API
 #endif
 
-/* Line operations. baudIndex 0..8 = 4800, 9600, 19200, 38400, 57600, 115200,
- * 230400, 460800, 921600 bit/s; parityIndex 0 none, 1 odd, 2 even; always
- * 8 data bits and 1 stop bit. OpenPort_Modbus returns the line set-up's
- * result: 0 on success, a negative value on failure. ClosePort_Modbus returns
- * 0 on success, a negative value when the port was not open. */
+/*
+ * Line operations; none of them sends anything on the line.
+ *
+ * OpenPort_Modbus opens the port (reopening it when it is open already) and
+ * sets up the line. baudIndex 0..8 = 4800, 9600, 19200, 38400, 57600, 115200,
+ * 230400, 460800, 921600 bit/s (rate codes 0x0A, 0x0C, 0x0D, 0x0E, 0x0F to
+ * 0x13); parityIndex 0 none, 1 odd, 2 even (format bytes 0x03, 0x0B, 0x1B);
+ * always 8 data bits and 1 stop bit. Returns the line set-up's result:
+ *   LINKRA_OK             the line is set up;
+ *   LINKRA_NOT_OPEN       the device could not be opened (missing, in use,
+ *                         not a terminal);
+ *   LINKRA_BAD_PARAMETER  an index outside the lists: nothing is opened or
+ *                         changed;
+ *   LINKRA_LINE_REFUSED   the device refused the rate, or the parity; in the
+ *                         latter case the port still works without parity.
+ * A pseudo-terminal carries no parity bit and drops or refuses parity: there
+ * odd and even parity give LINKRA_OK and the port works without parity.
+ *
+ * ClosePort_Modbus returns LINKRA_OK, or LINKRA_NOT_OPEN when the port was not
+ * open.
+ *
+ * GetPort_Status returns LINKRA_NOT_OPEN when the port is not open, else the
+ * status word (LINKRA_STATUS_* bits, rate code, format byte).
+ *
+ * A device that goes away while open (a USB adapter pulled out) makes every
+ * call fail at once with LINKRA_COMM_FAIL and sets LINKRA_STATUS_LOST. When it
+ * comes back under the same name, the next transaction opens it again with the
+ * same line settings; OpenPort_Modbus does too.
+ */
 LINKRA_API int32_t OpenPort_Modbus(int32_t port, int32_t baudIndex, int32_t parityIndex);
 LINKRA_API int32_t ClosePort_Modbus(int32_t port);
-/* Status word of the port; see the serial layer's documentation below the
- * operations. A negative value means the port is not open or has failed. */
 LINKRA_API int32_t GetPort_Status(int32_t port);
 
-/* Register and coil operations; `number` is the 1-based reference number. */
+/*
+ * Register and coil operations. D: signed 16-bit values; UnD: unsigned; DR: a
+ * float from a register pair (the first register is the low half); B: bits
+ * packed in bytes, the lowest-numbered bit in the least significant bit.
+ * Array reads fill one element per register (or byte) and return element 0.
+ */
 LINKRA_API int32_t Get_4X_D1(int32_t port, int32_t slave, int32_t number);
 LINKRA_API int32_t Get_4X_UnD1(int32_t port, int32_t slave, int32_t number);
 LINKRA_API int32_t Get_3X_D1(int32_t port, int32_t slave, int32_t number);
@@ -51,20 +101,29 @@ LINKRA_API int32_t Get_3X_UnD8(int32_t port, int32_t slave, int32_t number, int3
 LINKRA_API int32_t Get_4X_D16(int32_t port, int32_t slave, int32_t number, int32_t* values);
 /* Counted reads: count 1..64; any other count sends nothing, leaves `values`
  * untouched and returns LINKRA_COMM_FAIL. */
-LINKRA_API int32_t Get_4X_DX(int32_t port, int32_t slave, int32_t number, int32_t count, int32_t* values);
-LINKRA_API int32_t Get_3X_DX(int32_t port, int32_t slave, int32_t number, int32_t count, int32_t* values);
+LINKRA_API int32_t Get_4X_DX(int32_t port, int32_t slave, int32_t number, int32_t count,
+                             int32_t* values);
+LINKRA_API int32_t Get_3X_DX(int32_t port, int32_t slave, int32_t number, int32_t count,
+                             int32_t* values);
 LINKRA_API float Get_4X_DR1(int32_t port, int32_t slave, int32_t number);
 LINKRA_API float Get_3X_DR1(int32_t port, int32_t slave, int32_t number);
 LINKRA_API float Get_3X_DR8(int32_t port, int32_t slave, int32_t number, float* values);
+/* Returns the echoed value, unsigned 0..65535 (writing -10000 returns 55536);
+ * when only 5 bytes of the echo came, its low byte reads as 0. */
 LINKRA_API int32_t Set_4X_D1(int32_t port, int32_t slave, int32_t number, int32_t value);
+/* Writes 16 registers from `number` on; returns 16. */
 LINKRA_API int32_t Set_4X_D16(int32_t port, int32_t slave, int32_t number, int32_t v0, int32_t v1,
                               int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6,
                               int32_t v7, int32_t v8, int32_t v9, int32_t v10, int32_t v11,
                               int32_t v12, int32_t v13, int32_t v14, int32_t v15);
+/* 16 bits from `number` on: element 0 = bits number..number+7, element 1 the
+ * next eight. */
 LINKRA_API int32_t Get_0X_B16(int32_t port, int32_t slave, int32_t number, int32_t* bytes);
 LINKRA_API int32_t Get_1X_B16(int32_t port, int32_t slave, int32_t number, int32_t* bytes);
+/* One bit: the reply's data byte, the bit in its least significant bit. */
 LINKRA_API int32_t Get_0X_Bit1(int32_t port, int32_t slave, int32_t number);
 LINKRA_API int32_t Get_1X_Bit1(int32_t port, int32_t slave, int32_t number);
+/* Force one coil on (returns 255) or off (returns 0). */
 LINKRA_API int32_t Set_0X_Bit1(int32_t port, int32_t slave, int32_t number);
 LINKRA_API int32_t Rst_0X_Bit1(int32_t port, int32_t slave, int32_t number);
 /* Sends nothing: fills `values` with eight fixed numbers, returns element 0. */

@@ -1,0 +1,14 @@
+// Event dispatch services of the window platform.
+#pragma once
+
+#include <functional>
+
+// Dispatches every pending event of every window (clicks, keys, ticks of
+// other timers) and returns. Windows being unloaded meanwhile stay alive
+// until their running ticks end.
+void yieldEvents();
+
+// Ends the program at once, without unloading any window or running any
+// handler. Tests install their own handler to see the end without it.
+void endProgram();
+void setEndProgramHandler(std::function<void()> handler);

@@ -1,0 +1,45 @@
+// Timers of the windows: an interval and an enabled flag; ticks come while
+// both are set, whether the window is shown or hidden.
+#pragma once
+
+#include <QTimer>
+
+#include <functional>
+
+class Form;
+
+class Timer {
+public:
+    // Off at creation, as a timer disabled at design time. The owner may be
+    // nullptr for a timer outside a window.
+    Timer(Form* owner, int intervalMs, std::function<void()> onTick);
+    ~Timer();
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+
+    int Interval() const { return interval_; }
+    // A new interval restarts the count; 0 stops the ticks.
+    void setInterval(int ms);
+    bool Enabled() const { return enabled_; }
+    // Switching on starts a full interval; switching on a running timer
+    // changes nothing. A timer of an unloaded window stays off.
+    void setEnabled(bool on);
+
+    // One tick as the platform delivers it when the interval runs out. A
+    // tick never starts while an earlier tick of the same timer is still
+    // running (it may be yielding to pending events): that tick is dropped.
+    // Tests call it to drive a tick without waiting.
+    void fire();
+    bool isTicking() const { return ticking_; }
+
+private:
+    friend class Form;
+    void restart();
+
+    Form* owner_;
+    std::function<void()> onTick_;
+    QTimer timer_;
+    int interval_;
+    bool enabled_ = false;
+    bool ticking_ = false;
+};

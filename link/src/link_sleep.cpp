@@ -1,0 +1,36 @@
+// The pause between request and reply.
+#include "link_sleep.h"
+
+#include <cerrno>
+#include <ctime>
+
+namespace linkra {
+namespace {
+SleepHook sleepHook = nullptr;
+}
+
+void setSleepHook(SleepHook hook)
+{
+    sleepHook = hook;
+}
+
+void Sleep(int32_t ms)
+{
+    if (sleepHook) {
+        sleepHook(ms);
+        return;
+    }
+    if (ms <= 0) return;
+    timespec until{};
+    clock_gettime(CLOCK_MONOTONIC, &until);
+    until.tv_sec += ms / 1000;
+    until.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
+    if (until.tv_nsec >= 1000000000L) {
+        until.tv_sec += 1;
+        until.tv_nsec -= 1000000000L;
+    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
+} // namespace linkra

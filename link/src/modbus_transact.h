@@ -1,0 +1,56 @@
+// The one request-reply transaction behind every register, coil and instrument operation.
+#pragma once
+
+#include <cstdint>
+
+#include "linkra.h"
+#include "modbus_frame.h"
+
+namespace linkra {
+
+constexpr int32_t COMM_FAIL = LINKRA_COMM_FAIL;
+
+// How a reply is accepted.
+enum class AcceptRule : uint8_t {
+    // Exactly ReplyLength bytes with a sound CRC; otherwise the request is sent again.
+    Exact,
+    // At least MinLength bytes carrying the request's function code; no second attempt.
+    Minimum,
+    // At least MinLength bytes, whatever the function code; no second attempt.
+    MinimumAnyCode,
+};
+
+// What one operation hands to ModbusTransact besides port and request.
+struct TransactParams {
+    int32_t WaitMs;        // pause after sending, before the read is armed; 0: none
+    int32_t ReadTimeoutMs; // time-out of the first read
+    int32_t ReplyLength;   // byte count asked of SerialRead (1..RxBufferSize)
+    bool FlushAfterRead;   // SerialFlush with DiscardWithTail right after the first read
+    AcceptRule Acceptance;
+    int32_t MinLength;                  // least byte count under Minimum and MinimumAnyCode
+    bool CheckReplyCrc;                 // Exact: a resent reply with a wrong CRC earns a third send
+    int32_t MismatchResult = COMM_FAIL; // Minimum: result for a reply with another function code
+    bool PartialRead = false; // ReplyLength is only the head of the reply: no CRC to check
+};
+
+constexpr int32_t ResendTimeoutMs = 400;
+constexpr int32_t CrcRetryTimeoutMs = 100;
+
+// The library's one receive buffer: every read of a reply lands here from its first byte.
+constexpr int32_t RxBufferSize = 256;
+extern uint8_t RxBuffer[RxBufferSize];
+
+struct TransactOutcome {
+    bool accepted;
+    int32_t length;  // bytes of the accepted reply in RxBuffer
+    int32_t failure; // when not accepted: COMM_FAIL or the MismatchResult
+};
+
+// Sends `request` on `port` and reads its reply into RxBuffer by the rules of `params`. Input
+// left over from earlier is discarded before every send. A reply read in full whose CRC is
+// wrong counts as a failed read. On acceptance, the bytes of RxBuffer from the reply's end up
+// to ReplyLength are zero, so a short reply never decodes bytes of an earlier one.
+TransactOutcome ModbusTransact(int32_t port, const ModbusRequest& request,
+                               const TransactParams& params);
+
+} // namespace linkra

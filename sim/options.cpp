@@ -1,0 +1,186 @@
+#include "options.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <getopt.h>
+
+namespace sim {
+
+namespace {
+
+enum Option {
+    Link = 256,
+    Device,
+    Slave,
+    Baud,
+    Parity,
+    LineDelay,
+    Step,
+    Seed,
+    Silent,
+    BadCrc,
+    Exception,
+    Slow,
+    Help
+};
+
+const option kOptions[] = {
+    {"link", required_argument, nullptr, Link},
+    {"device", required_argument, nullptr, Device},
+    {"slave", required_argument, nullptr, Slave},
+    {"baud", required_argument, nullptr, Baud},
+    {"parity", required_argument, nullptr, Parity},
+    {"line-delay", no_argument, nullptr, LineDelay},
+    {"step", required_argument, nullptr, Step},
+    {"seed", required_argument, nullptr, Seed},
+    {"silent", no_argument, nullptr, Silent},
+    {"bad-crc", required_argument, nullptr, BadCrc},
+    {"exception", required_argument, nullptr, Exception},
+    {"slow", required_argument, nullptr, Slow},
+    {"help", no_argument, nullptr, Help},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The whole text as a decimal number in lo..hi, else nothing.
+std::optional<long long> number(const char* text, long long lo, long long hi)
+{
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+struct NumberOption {
+    int id;
+    const char* name;
+    long long lo, hi;
+    void (*store)(Options&, long long);
+};
+
+const NumberOption kNumbers[] = {
+    {Slave, "--slave", 1, 247, [](Options& o, long long v) { o.slave = static_cast<int>(v); }},
+    {Baud, "--baud", 50, 4000000, [](Options& o, long long v) { o.baud = static_cast<int>(v); }},
+    {Step, "--step", 1, 60000, [](Options& o, long long v) { o.stepMs = static_cast<int>(v); }},
+    {Seed, "--seed", 0, 4294967295LL,
+     [](Options& o, long long v) { o.seed = static_cast<uint32_t>(v); }},
+    {BadCrc, "--bad-crc", 1, 1000000,
+     [](Options& o, long long v) { o.badCrcEvery = static_cast<int>(v); }},
+    {Exception, "--exception", 1, 255,
+     [](Options& o, long long v) { o.exceptionCode = static_cast<int>(v); }},
+    {Slow, "--slow", 0, 60000, [](Options& o, long long v) { o.slowMs = static_cast<int>(v); }},
+};
+
+// Stores a numeric option; false after saying what is wrong.
+bool setNumber(Options& o, int id, const char* text)
+{
+    for (const NumberOption& n : kNumbers) {
+        if (n.id != id) continue;
+        auto v = number(text, n.lo, n.hi);
+        if (!v) {
+            std::fprintf(stderr,
+                         "tz7315-sim: %s needs a whole number from %lld to %lld, not '%s'\n",
+                         n.name, n.lo, n.hi, text);
+            return false;
+        }
+        n.store(o, *v);
+        return true;
+    }
+    return false;
+}
+
+bool setParity(Options& o, const char* text)
+{
+    const struct {
+        const char* name;
+        char code;
+    } parities[] = {{"none", 'N'}, {"even", 'E'}, {"odd", 'O'}};
+    for (const auto& p : parities) {
+        if (std::strcmp(text, p.name) == 0) {
+            o.parity = p.code;
+            return true;
+        }
+    }
+    std::fprintf(stderr, "tz7315-sim: --parity is none, even or odd, not '%s'\n", text);
+    return false;
+}
+
+} // namespace
+
+void printUsage()
+{
+    std::fputs("usage: tz7315-sim [options]\n"
+               "A simulated TZ7315 controller, a Modbus RTU slave. Without --device it serves\n"
+               "a new pseudo-terminal and prints its path on standard output; every write it\n"
+               "takes follows as a line such as \"write holding 3 255\" or \"write coil 1 1\".\n"
+               "\n"
+               "  --link PATH       also make the symbolic link PATH to the pseudo-terminal\n"
+               "                    (removed at exit)\n"
+               "  --device PATH     serve this serial device instead\n"
+               "  --slave N         slave address, 1..247 (default 1)\n"
+               "  --baud N          line rate in bit/s (default 19200)\n"
+               "  --parity P        none, even or odd (default even)\n"
+               "  --line-delay      hold each reply for the time its bytes take on the line\n"
+               "  --step MS         milliseconds between process steps of 0.2 s (default 200)\n"
+               "  --seed N          seed of the measurement noise (default 1)\n"
+               "faults:\n"
+               "  --silent          answer nothing\n"
+               "  --bad-crc N       spoil the CRC of every Nth reply\n"
+               "  --exception CODE  answer every request with this exception code\n"
+               "  --slow MS         hold each reply MS milliseconds longer\n",
+               stdout);
+}
+
+std::optional<Options> parseOptions(int argc, char** argv)
+{
+    Options o;
+    opterr = 0;
+    optind = 1;
+    int id;
+    while ((id = getopt_long(argc, argv, "", kOptions, nullptr)) != -1) {
+        bool ok = true;
+        switch (id) {
+        case Link:
+            o.link = optarg;
+            break;
+        case Device:
+            o.device = optarg;
+            break;
+        case Parity:
+            ok = setParity(o, optarg);
+            break;
+        case LineDelay:
+            o.lineDelay = true;
+            break;
+        case Silent:
+            o.silent = true;
+            break;
+        case Help:
+            o.help = true;
+            break;
+        case '?':
+            std::fprintf(stderr, "tz7315-sim: unknown option or missing value: %s\n",
+                         argv[optind - 1]);
+            ok = false;
+            break;
+        default:
+            ok = setNumber(o, id, optarg);
+            break;
+        }
+        if (!ok) return std::nullopt;
+    }
+    if (optind < argc) {
+        std::fprintf(stderr, "tz7315-sim: unexpected argument '%s'\n", argv[optind]);
+        return std::nullopt;
+    }
+    if (!o.link.empty() && !o.device.empty()) {
+        std::fprintf(stderr,
+                     "tz7315-sim: --link names a pseudo-terminal; it does not go with --device\n");
+        return std::nullopt;
+    }
+    return o;
+}
+
+} // namespace sim

@@ -1,0 +1,238 @@
+// The transaction's acceptance, resend and flush rules, against the scripted serial layer.
+#include <gtest/gtest.h>
+
+#include "fake_serial.h"
+#include "modbus_transact.h"
+
+using linkra::AcceptRule;
+using linkra::COMM_FAIL;
+using linkra::ModbusRequest;
+using linkra::ModbusTransact;
+using linkra::RxBuffer;
+using linkra::TransactParams;
+
+namespace {
+
+constexpr int32_t Port = 7;
+constexpr int32_t Mismatch = -2;
+
+const TransactParams ExactNoCrc{0, 100, 7, false, AcceptRule::Exact, 0, false};
+const TransactParams ExactCrc{0, 100, 7, false, AcceptRule::Exact, 0, true};
+const TransactParams Minimum{0, 100, 8, false, AcceptRule::Minimum, 5, false, Mismatch};
+const TransactParams AnyCode{0, 100, 8, false, AcceptRule::MinimumAnyCode, 5, false};
+// A coil write: a pause, 6 of the 8 echo bytes, a flush.
+const TransactParams CoilWrite{150, 100, 6, true, AcceptRule::Minimum, 5, false, COMM_FAIL, true};
+const TransactParams FlushedRead{0, 100, 7, true, AcceptRule::Minimum, 5, false};
+
+const Bytes Good = withCrc(hexBytes("11 04 02 12 34"));
+const Bytes Corrupt = [] {
+    Bytes b = Good;
+    b[4] ^= 0x01;
+    return b;
+}();
+const Bytes Short = Bytes(Good.begin(), Good.end() - 1);
+const Bytes Echo = withCrc(hexBytes("11 06 00 02 12 34"));
+const Bytes CorruptEcho = [] {
+    Bytes b = Echo;
+    b[7] ^= 0x80;
+    return b;
+}();
+const Bytes OtherCode = withCrc(hexBytes("11 03 00 02 12 34"));
+const Bytes Exception = withCrc(hexBytes("11 86 02"));
+
+struct Case {
+    const char* what;
+    const char* request; // body, CRC added
+    TransactParams params;
+    std::vector<ScriptedRead> reads;
+    bool accepted;
+    int32_t failure;               // when not accepted
+    std::vector<int32_t> timeouts; // one per send, in order
+};
+
+const char* Read = "11 04 00 00 00 01";
+const char* Write = "11 06 00 02 12 34";
+
+const Case Cases[] = {
+    {"exact: a whole reply at once", Read, ExactNoCrc, {{Good}}, true, 0, {100}},
+    {"exact: short, then whole", Read, ExactNoCrc, {{Short}, {Good}}, true, 0, {100, 400}},
+    {"exact: short twice, no third send",
+     Read,
+     ExactNoCrc,
+     {{Short}, {Short}},
+     false,
+     COMM_FAIL,
+     {100, 400}},
+    {"exact: silent", Read, ExactNoCrc, {}, false, COMM_FAIL, {100, 400}},
+    {"exact: an error count counts as short",
+     Read,
+     ExactNoCrc,
+     {{{}, -1}, {Good}},
+     true,
+     0,
+     {100, 400}},
+    {"exact: a wrong CRC counts as short",
+     Read,
+     ExactNoCrc,
+     {{Corrupt}, {Good}},
+     true,
+     0,
+     {100, 400}},
+    {"exact without CRC check: a resent wrong CRC fails",
+     Read,
+     ExactNoCrc,
+     {{Corrupt}, {Corrupt}, {Good}},
+     false,
+     COMM_FAIL,
+     {100, 400}},
+    {"exact with CRC check: a whole reply at once", Read, ExactCrc, {{Good}}, true, 0, {100}},
+    {"exact with CRC check: wrong CRC twice, then whole",
+     Read,
+     ExactCrc,
+     {{Corrupt}, {Corrupt}, {Good}},
+     true,
+     0,
+     {100, 400, 100}},
+    {"exact with CRC check: short, wrong CRC, whole",
+     Read,
+     ExactCrc,
+     {{Short}, {Corrupt}, {Good}},
+     true,
+     0,
+     {100, 400, 100}},
+    {"exact with CRC check: a third wrong CRC fails",
+     Read,
+     ExactCrc,
+     {{Corrupt}, {Corrupt}, {Corrupt}},
+     false,
+     COMM_FAIL,
+     {100, 400, 100}},
+    {"exact with CRC check: a short third reply fails",
+     Read,
+     ExactCrc,
+     {{Corrupt}, {Corrupt}, {Short}},
+     false,
+     COMM_FAIL,
+     {100, 400, 100}},
+    {"exact with CRC check: a short resend fails at once",
+     Read,
+     ExactCrc,
+     {{Corrupt}, {Short}, {Good}},
+     false,
+     COMM_FAIL,
+     {100, 400}},
+    {"minimum: the whole echo", Write, Minimum, {{Echo}}, true, 0, {100}},
+    {"minimum: five bytes with the code are enough",
+     Write,
+     Minimum,
+     {{Bytes(Echo.begin(), Echo.begin() + 5)}},
+     true,
+     0,
+     {100}},
+    {"minimum: a 5-byte exception is a mismatch",
+     Write,
+     Minimum,
+     {{Exception}},
+     false,
+     Mismatch,
+     {100}},
+    {"minimum: a whole echo with another code is a mismatch",
+     Write,
+     Minimum,
+     {{OtherCode}},
+     false,
+     Mismatch,
+     {100}},
+    {"minimum: four bytes fail",
+     Write,
+     Minimum,
+     {{Bytes(Echo.begin(), Echo.begin() + 4)}},
+     false,
+     COMM_FAIL,
+     {100}},
+    {"minimum: a whole echo with a wrong CRC fails, no mismatch",
+     Write,
+     Minimum,
+     {{CorruptEcho}},
+     false,
+     COMM_FAIL,
+     {100}},
+    {"minimum: an error count fails", Write, Minimum, {{{}, -1}}, false, COMM_FAIL, {100}},
+    {"any code: another code is accepted", Write, AnyCode, {{OtherCode}}, true, 0, {100}},
+    {"any code: a wrong CRC fails", Write, AnyCode, {{CorruptEcho}}, false, COMM_FAIL, {100}},
+    {"any code: four bytes fail",
+     Write,
+     AnyCode,
+     {{Bytes(Echo.begin(), Echo.begin() + 4)}},
+     false,
+     COMM_FAIL,
+     {100}},
+    {"coil write: 6 of 8 echo bytes, no CRC to check",
+     "11 05 00 00 FF 00",
+     CoilWrite,
+     {{hexBytes("11 05 00 00 FF 00 00 00")}},
+     true,
+     0,
+     {100}},
+    {"flushed read: the flush follows also an empty read",
+     "11 01 00 00 00 10",
+     FlushedRead,
+     {},
+     false,
+     COMM_FAIL,
+     {100}},
+};
+
+TEST(ModbusTransact, followsTheAcceptanceAndResendRules)
+{
+    for (const Case& c : Cases) {
+        FakeSerial serial;
+        serial.script(c.reads);
+        Bytes frame = withCrc(hexBytes(c.request));
+        ModbusRequest request;
+        std::copy(frame.begin(), frame.end(), request.bytes.begin());
+        request.length = static_cast<int32_t>(frame.size());
+
+        linkra::TransactOutcome outcome = ModbusTransact(Port, request, c.params);
+
+        EXPECT_EQ(outcome.accepted, c.accepted) << c.what;
+        if (!c.accepted) {
+            EXPECT_EQ(outcome.failure, c.failure) << c.what;
+        }
+        EXPECT_EQ(serial.calls, transactionCalls(c.request, c.params.WaitMs, c.timeouts,
+                                                 c.params.ReplyLength, c.params.FlushAfterRead))
+            << c.what;
+        EXPECT_EQ(serial.ports, std::set<int32_t>{Port}) << c.what;
+    }
+}
+
+TEST(ModbusTransact, anAcceptedReplyTakesTheLastReadAndNoStaleBytes)
+{
+    FakeSerial serial;
+    serial.reply(withCrc(hexBytes("11 04 02 AB CD")));
+    ModbusRequest read = ModbusRequest::make(0x11, 4, 0, 1);
+    ASSERT_TRUE(ModbusTransact(Port, read, ExactNoCrc).accepted);
+    EXPECT_EQ(RxBuffer[3], 0xAB);
+
+    // Five bytes of an echo: the sixth byte must not be left from the read above.
+    serial.reply(hexBytes("11 06 00 02 77"));
+    ModbusRequest write = ModbusRequest::make(0x11, 6, 2, 0x7788);
+    linkra::TransactOutcome outcome = ModbusTransact(Port, write, Minimum);
+    ASSERT_TRUE(outcome.accepted);
+    EXPECT_EQ(outcome.length, 5);
+    EXPECT_EQ(hexText(RxBuffer, 8), "11 06 00 02 77 00 00 00");
+}
+
+TEST(ModbusTransact, refusesReplyLengthsBeyondTheBufferWithoutSending)
+{
+    FakeSerial serial;
+    ModbusRequest read = ModbusRequest::make(1, 3, 0, 1);
+    for (int32_t length : {0, -5, linkra::RxBufferSize + 1}) {
+        TransactParams params = ExactNoCrc;
+        params.ReplyLength = length;
+        EXPECT_FALSE(ModbusTransact(Port, read, params).accepted) << length;
+    }
+    EXPECT_TRUE(serial.calls.empty());
+}
+
+} // namespace
