@@ -16,17 +16,17 @@ constexpr auto kBig = Font::Large;
 // relative to the frame. The trend takes kTrendArea, left of the panels.
 const Placement kPlacements[] = {
     // Line set-up.
-    {K::Frame, "Frame2", kOne, 1, nullptr, 60, 60, 2000, 780, 0, 0, "Port selection"},
-    {K::Label, "Label3", 0, 1, "Frame2", 120, 345, 800, 300, 0, 0, "Com Port"},
-    {K::Combo, "Combo1", kOne, 1, "Frame2", 960, 300, 900, 330, 0, 0, ""},
-    {K::Frame, "Frame3", kOne, 1, nullptr, 2120, 60, 2700, 780, 0, 0, "Baud Rate"},
-    {K::Label, "Label3", 1, 1, "Frame3", 120, 345, 900, 300, 0, 0, "Band rate"},
-    {K::Combo, "Combo5", kOne, 1, "Frame3", 1080, 300, 1500, 330, 0, 0, ""},
-    {K::Frame, "Frame4", kOne, 1, nullptr, 4880, 60, 2900, 780, 0, 0, "\r\nVerification mode"},
-    {K::Option, "Option2", 0, 3, "Frame4", 120, 330, 880, 300, 920, 0, "NONE|Odd|Even"},
-    {K::Frame, "Frame5", kOne, 1, nullptr, 7840, 60, 1900, 780, 0, 0, "\r\nModule address"},
-    {K::Label, "Label3", 2, 1, "Frame5", 120, 345, 700, 300, 0, 0, "Address"},
-    {K::Combo, "Combo2", kOne, 1, "Frame5", 880, 300, 900, 330, 0, 0, ""},
+    {K::Frame, "Frame2", kOne, 1, nullptr, 60, 60, 2100, 780, 0, 0, "Port selection"},
+    {K::Label, "Label3", 0, 1, "Frame2", 120, 435, 850, 300, 0, 0, "Com Port"},
+    {K::Combo, "Combo1", kOne, 1, "Frame2", 1000, 390, 1000, 330, 0, 0, ""},
+    {K::Frame, "Frame3", kOne, 1, nullptr, 2220, 60, 2800, 780, 0, 0, "Baud Rate"},
+    {K::Label, "Label3", 1, 1, "Frame3", 120, 435, 900, 300, 0, 0, "Band rate"},
+    {K::Combo, "Combo5", kOne, 1, "Frame3", 1060, 390, 1600, 330, 0, 0, ""},
+    {K::Frame, "Frame4", kOne, 1, nullptr, 5080, 60, 2820, 780, 0, 0, "\r\nVerification mode"},
+    {K::Option, "Option2", 0, 3, "Frame4", 120, 420, 860, 300, 900, 0, "NONE|Odd|Even"},
+    {K::Frame, "Frame5", kOne, 1, nullptr, 7960, 60, 1780, 780, 0, 0, "\r\nModule address"},
+    {K::Label, "Label3", 2, 1, "Frame5", 120, 435, 700, 300, 0, 0, "Address"},
+    {K::Combo, "Combo2", kOne, 1, "Frame5", 860, 390, 860, 330, 0, 0, ""},
     {K::Button, "Command9", kOne, 1, nullptr, 9800, 150, 1000, 330, 0, 0, "Open"},
     {K::Button, "Command10", kOne, 1, nullptr, 9800, 510, 1000, 330, 0, 0, "Close"},
 
@@ -43,8 +43,7 @@ const Placement kPlacements[] = {
 
     // The top band: process values, settings with their entry boxes, mode coils.
     {K::Frame, "Frame1", kOne, 1, nullptr, 60, 900, 19260, 1320, 0, 0, ""},
-    {K::Label, "Label1", 0, 5, "Frame1", 120, 150, 1400, 300, 1500, 0,
-     "t.PV|t.OP|t.SV|PV1|PV2值"},
+    {K::Label, "Label1", 0, 5, "Frame1", 120, 150, 1400, 300, 1500, 0, "t.PV|t.OP|t.SV|PV1|PV2值"},
     {K::Value, "D_3W", 0, 5, "Frame1", 120, 480, 1400, 660, 1500, 0, "0", kPink, kBig},
     {K::Label, "Label1", 5, 3, "Frame1", 7700, 150, 700, 330, 0, 380, "OP值|SV1 |SV2 "},
     {K::Value, "D_3W", 5, 2, "Frame1", 8450, 530, 1100, 330, 0, 380, "0", kPink},
@@ -70,8 +69,8 @@ const Placement kPlacements[] = {
     {K::Label, "Label12", 7, 9, "Frame7", 120, 300, 1300, 270, 0, 300,
      "State|Targe PV|Targe SV|Targe Seg|Seg REM time|Tot REM Time|Cycle times\r\n|偏差等待状态|"
      "SEG Cycle"},
-    {K::Value, "D3XX", 0, 9, "Frame7", 1440, 300, 960, 270, 0, 300,
-     "STOP|888|999|SEG 1|555|8888|0", kCyan},
+    {K::Value, "D3XX", 0, 9, "Frame7", 1440, 300, 960, 270, 0, 300, "STOP|888|999|SEG 1|555|8888|0",
+     kCyan},
     {K::Frame, "Frame8", kOne, 1, nullptr, 14220, 7950, 2520, 2280, 0, 0, ""},
     {K::Value, "D_4W", 5, 3, "Frame8", 120, 150, 1100, 300, 0, 700, "跳段|工艺号|程序模式", kCyan},
     {K::Combo, "Combo6", kOne, 1, "Frame8", 120, 480, 1100, 330, 0, 0, ""},
@@ -90,7 +89,8 @@ const Placement kPlacements[] = {
     {K::Frame, "Frame10", kOne, 1, nullptr, 16800, 7500, 2520, 1860, 0, 0, "ALM"},
     {K::Value, "D_3W", 7, 2, "Frame10", 120, 300, 1130, 300, 1150, 0, "报警1无报警|报警2无报警",
      kPink},
-    {K::Value, "D_2R", 0, 2, "Frame10", 120, 660, 1130, 270, 1150, 0, "报警一OFF|报警二OFF", kPeach},
+    {K::Value, "D_2R", 0, 2, "Frame10", 120, 660, 1130, 270, 1150, 0, "报警一OFF|报警二OFF",
+     kPeach},
     {K::Value, "D_2R", 2, 2, "Frame10", 120, 930, 1130, 270, 1150, 0, "报警二OFF", kPeach},
     {K::Value, "D_2R", 4, 2, "Frame10", 120, 1200, 1130, 270, 1150, 0, "报警二OFF", kPeach},
     {K::Value, "D_2R", 6, 2, "Frame10", 120, 1470, 1130, 270, 1150, 0, "报警二OFF", kPeach},
@@ -106,15 +106,25 @@ constexpr const char* kProgramCommands[] = {"0:停止 ", "1:运行 ", "2:暂停 
 
 // In the order the window's load fills them.
 const List kLists[] = {
-    {"Combo5", kBaud, 0, 0, 2},  {"Combo4", {}, 0, 8, 0},           {"Combo1", {}, 1, 20, 0},
-    {"Combo2", {}, 1, 16, 0},    {"Combo3", kProgramCommands, 0, 0, 0}, {"Combo6", {}, 1, 24, 0},
+    {"Combo5", kBaud, 0, 0, 2},
+    {"Combo4", {}, 0, 8, 0},
+    {"Combo1", {}, 1, 20, 0},
+    {"Combo2", {}, 1, 16, 0},
+    {"Combo3", kProgramCommands, 0, 0, 0},
+    {"Combo6", {}, 1, 24, 0},
 };
 
 } // namespace
 
-std::span<const Placement> placements() { return kPlacements; }
+std::span<const Placement> placements()
+{
+    return kPlacements;
+}
 
-std::span<const List> lists() { return kLists; }
+std::span<const List> lists()
+{
+    return kLists;
+}
 
 std::string_view captionOf(const Placement& run, int i)
 {

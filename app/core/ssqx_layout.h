@@ -41,8 +41,8 @@ struct Placement {
     const char* parent;
     int x, y, w, h;
     int dx, dy;
-    const char* captions; // "|" between the controls' captions; the last one repeats
-    std::uint32_t back = 0;                // 0xRRGGBB; 0 keeps the style's colour
+    const char* captions;   // "|" between the controls' captions; the last one repeats
+    std::uint32_t back = 0; // 0xRRGGBB; 0 keeps the style's colour
     Font font = Font::Normal;
 };
 

@@ -29,7 +29,7 @@ constexpr AlarmType kAlarmTypes[] = {
     {11, "ABS(PV1-PV2)", "ABS(PV1-PV2)", ALARM_COLOR},
 };
 
-constexpr auto alarmColumn(const char* AlarmType::* text)
+constexpr auto alarmColumn(const char* AlarmType::*text)
 {
     std::array<Coded, std::size(kAlarmTypes)> column{};
     for (std::size_t i = 0; i < column.size(); ++i)
@@ -122,6 +122,9 @@ const Coded* findCode(std::span<const Coded> codes, double value)
     return it == codes.end() ? nullptr : &*it;
 }
 
-std::span<const Row> rows() { return kRows; }
+std::span<const Row> rows()
+{
+    return kRows;
+}
 
 } // namespace status

@@ -25,7 +25,9 @@ std::vector<Placed> placeAll()
         for (int i = 0; i < run.count; ++i) {
             std::string id = run.name;
             if (run.first >= 0) id += "(" + std::to_string(run.first + i) + ")";
-            all.push_back({id, run.parent ? run.parent : "", {run.x + i * run.dx, run.y + i * run.dy, run.w, run.h}});
+            all.push_back({id,
+                           run.parent ? run.parent : "",
+                           {run.x + i * run.dx, run.y + i * run.dy, run.w, run.h}});
         }
     }
     return all;
@@ -36,7 +38,10 @@ bool overlap(const Rect& a, const Rect& b)
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-bool inside(const Rect& r, int w, int h) { return r.x >= 0 && r.y >= 0 && r.x + r.w <= w && r.y + r.h <= h; }
+bool inside(const Rect& r, int w, int h)
+{
+    return r.x >= 0 && r.y >= 0 && r.x + r.w <= w && r.y + r.h <= h;
+}
 
 } // namespace
 
@@ -67,13 +72,16 @@ TEST(Layout, EveryControlFitsItsContainerAndNoSiblingsOverlap)
 TEST(Layout, EveryControlIsPlacedOnce)
 {
     std::map<std::string, int> seen;
-    for (const auto& c : placeAll()) ++seen[c.id];
-    for (const auto& [id, n] : seen) EXPECT_EQ(n, 1) << id;
+    for (const auto& c : placeAll())
+        ++seen[c.id];
+    for (const auto& [id, n] : seen)
+        EXPECT_EQ(n, 1) << id;
 }
 
 TEST(Layout, CaptionsSplitAtBarsAndTheLastOneRepeats)
 {
-    Placement run{Kind::Value, "D3XX", 0, 9, nullptr, 0, 0, 1, 1, 0, 1, "STOP|888|Cycle times\r\n|0"};
+    Placement run{Kind::Value, "D3XX", 0, 9, nullptr, 0,
+                  0,           1,      1, 0, 1,       "STOP|888|Cycle times\r\n|0"};
     EXPECT_EQ(captionOf(run, 0), "STOP");
     EXPECT_EQ(captionOf(run, 1), "888");
     EXPECT_EQ(captionOf(run, 2), "Cycle times\r\n");

@@ -85,7 +85,8 @@ TEST(StatusTables, RowsCoverEveryPanelLabelOnceInRefreshOrder)
             flush();
             current = row.array;
         }
-        for (int i = 0; i < row.count; ++i) got.push_back(row.index + i);
+        for (int i = 0; i < row.count; ++i)
+            got.push_back(row.index + i);
         EXPECT_EQ(row.form == Form::Coded, !row.codes.empty());
         EXPECT_EQ(row.form == Form::TwoState, row.twoState != nullptr);
     }
