@@ -1,0 +1,177 @@
+#include "trend/trend_chart.h"
+
+#include "platform/picture_box.h"
+
+#include <QLabel>
+
+namespace trend {
+
+const std::array<Curve, 6> kCurves{{
+    {2, 2, 0xFF004000, CurveAxis::Shared},  // SV
+    {0, 2, 0xFFFF0000, CurveAxis::Shared},  // PV
+    {1, 1, 0xFF808000, CurveAxis::Op},      // OP
+    {3, 1, 0xFFFF00FF, CurveAxis::Shared},  // PV1
+    {4, 1, 0xFFC04000, CurveAxis::Percent}, // PV2
+    {5, 1, 0xFF0000FF, CurveAxis::Shared},  // SV1
+}};
+
+namespace {
+
+bool inPoints(int n)
+{
+    return n >= 0 && n < kPoints;
+}
+
+void setCaption(QLabel* label, const QString& text)
+{
+    if (label) label->setText(text);
+}
+
+} // namespace
+
+TrendChart::TrendChart(const TrendKind& kind) : kind_(kind)
+{
+    SetZoom();
+}
+
+Stamp TrendChart::stamp(int n) const
+{
+    if (!inPoints(n)) return {};
+    return {TrendDate[n], TrendTime[n]};
+}
+
+void TrendChart::ClearPoints()
+{
+    for (int n = 0; n < kPoints - 1; ++n) {
+        TrendDate[n] = 0;
+        TrendTime[n] = 0;
+        for (int c = 0; c <= 8; ++c)
+            TrendData[n][c] = 0;
+    }
+}
+
+void TrendChart::SetZoom()
+{
+    if (const ZoomLevel* level = zoomLevel(Zoom)) {
+        XStep = level->xStep;
+        FirstIdx = level->firstIdx;
+    }
+}
+
+QString TrendChart::historyQuery()
+{
+    const QString head =
+        QStringLiteral("select * from  %1 where %2").arg(kind_.table, kind_.idColumn);
+    if (WinEnd >= WinSpan) {
+        WinStart = WinEnd - WinSpan;
+        return head + QStringLiteral("  between %1 and %2 order by w_date,w_time")
+                          .arg(WinEnd)
+                          .arg(WinStart + 1);
+    }
+    // The block wraps across the end of the ring: the newest ids from 1 on,
+    // the oldest ones below 65500.
+    WinStart = 65500 - (WinSpan - WinEnd);
+    return head + QStringLiteral(" not between %1 and %2 order by w_date,w_time ")
+                      .arg(WinEnd + 1)
+                      .arg(WinStart);
+}
+
+void TrendChart::DrawGrid()
+{
+    if (!pt) return;
+    pt->setDrawWidth(1);
+    pt->setForeColor(kGridColour);
+    pt->setBackColor(kPlotBackColour);
+    pt->setDrawStyle(DrawStyle::Dot);
+    const double w = pt->scaleWidth(), h = pt->scaleHeight();
+    const QRgb c = pt->foreColor();
+    pt->line(0, 0, w, 0, c);
+    pt->line(0, 7500, w, 7500, c);
+    for (int i = 0; i <= 24; ++i)
+        pt->line(0, gridRowY(i), w, gridRowY(i), c);
+    pt->line(8, 0, 8, h, c);
+    pt->line(9000, 0, 9000, h, c);
+    for (int i = 0; i <= 32; ++i)
+        pt->line(375 * i, 0, 375 * i, h, c);
+}
+
+void TrendChart::setTimeLabels()
+{
+    for (int j = 0; j < 9; ++j) {
+        const Stamp s = stamp(labelPoint(j, Zoom, FirstIdx));
+        setCaption(Label4[j], timeText(s.time));
+        setCaption(Label7[j], dateText(s.date));
+    }
+    if (WinSpan >= 320) return;
+    // The live view labels the two steps after its newest loaded record.
+    const std::array<std::pair<int, int>, 2> live{{{7, kind_.liveStep7}, {8, kind_.liveStep8}}};
+    for (const auto& [j, k] : live) {
+        const Stamp s = liveLabelStamp(stamp(kLiveSpan), Zoom, k);
+        setCaption(Label4[j], timeText(s.time));
+        setCaption(Label7[j], dateText(s.date));
+    }
+}
+
+void TrendChart::drawGapMarkers()
+{
+    pt->setDrawWidth(1);
+    pt->setDrawStyle(DrawStyle::Dash);
+    const int last = Zoom * 60 + LiveCount - kLiveSpan;
+    for (int i = 1; i <= last; ++i) {
+        const int n = FirstIdx + i;
+        if (!inPoints(n)) break;
+        if (GapMark[n] > 0) {
+            const double x = static_cast<double>(XStep) * i;
+            pt->line(x, 0, x, 9000, kGapColour);
+        }
+    }
+}
+
+double TrendChart::curveY(const Curve& curve, float v, const YScale& shared, double h) const
+{
+    switch (curve.axis) {
+    case CurveAxis::Op:
+        return percentY(v, h, kind_.opOffset);
+    case CurveAxis::Percent:
+        return percentY(v, h, 0);
+    case CurveAxis::Shared:
+        break;
+    }
+    return sharedY(v, shared, h);
+}
+
+void TrendChart::drawCurves(const YScale& shared)
+{
+    pt->setDrawStyle(DrawStyle::Solid);
+    const double h = pt->scaleHeight();
+    const int last = Zoom * 60 + AppendIdx - kLiveSpan;
+    for (int i = 1; i <= last; ++i) {
+        const int a = FirstIdx + i - 1, b = FirstIdx + i;
+        if (!inPoints(a) || !inPoints(b)) break;
+        const double x1 = roundEven((i - 1) * static_cast<double>(XStep));
+        const double x2 = roundEven(i * static_cast<double>(XStep));
+        for (const Curve& curve : kCurves) {
+            pt->setDrawWidth(curve.width);
+            pt->line(x1, curveY(curve, TrendData[a][curve.channel], shared, h), x2,
+                     curveY(curve, TrendData[b][curve.channel], shared, h), curve.colour);
+        }
+    }
+}
+
+void TrendChart::DrawTrend(const YScale& shared)
+{
+    setTimeLabels();
+    if (!pt) return;
+    drawGapMarkers();
+    drawCurves(shared);
+}
+
+void TrendChart::RedrawChart(const YScale& shared)
+{
+    if (pt) pt->cls();
+    DrawGrid();
+    SetZoom();
+    DrawTrend(shared);
+}
+
+} // namespace trend
