@@ -24,6 +24,24 @@ const std::set<std::string> Operations = {
     "Get_FuD",
 };
 
+// The fixed-register operations for other makers' instruments.
+const std::set<std::string> InstrumentOperations = {
+    "Get_3500SegSP",  "Get_818PV",        "Get_818SV",       "Set_818SV",      "Get_JT_BitPV",
+    "Get_JT_PV",      "Get_Computer_S",   "Get_Slope_ADJ",   "Get_Slow_Time",  "Get_Slow_CTime",
+    "Get_Over_A",     "Get_Limit_A",      "Get_Over_V",      "Get_Limit_V",    "Get_Input_S",
+    "Get_Load_V",     "Get_Load_A",       "Get_Load_B",      "Get_Load_C",     "Set_Computer_S",
+    "Set_Slow_Time",  "Set_Slow_CTime",   "Set_Over_A",      "Set_Limit_A",    "Set_Over_V",
+    "Set_Limit_V",    "Get_WestPV",       "Get_WestSV",      "Set_WestSV",     "Get_2604PV",
+    "Get_2604SV",     "Set_2604SV",       "Get_2604OP",      "Get_2604AM",     "Set_2604AM",
+    "Get_2604PRun",   "Set_2604PRun",     "Set_2604P1",      "Get_2604SegNo",  "Get_2604LP1SV",
+    "Get_2604LP2SV",  "Set_2604LP1SV",    "Set_2604LP2SV",   "Get_2604PRTime", "Set_2604PRTime",
+    "Get_2604ProgRT", "Get_2604SegLTime", "Get_2604ProgLRT", "Get_JETTER_8DD", "Get_JETTER_DD",
+    "Get_FUJIPXR_PV", "Get_FUJIPXR_SV",   "Set_FUJIPXR_SV",  "Get_Jinnou_PV",  "Get_Jinnou_SV",
+    "Set_Jinnou_SV",  "Get_Shinko_SV",    "Get_Shinko_Run",  "Get_Shinko_PV",  "Get_Shinko_MV",
+    "Set_Shinko_SV",  "Set_Shinko_Run",   "Set_Shinko_MV",   "Get_EuPV",       "Get_EuSV",
+    "Set_EuSV",
+};
+
 // The names of the symbols that a 64-bit ELF shared object defines in its dynamic table.
 std::set<std::string> definedDynamicSymbols(const std::string& path)
 {
@@ -47,13 +65,17 @@ std::set<std::string> definedDynamicSymbols(const std::string& path)
 
 TEST(SharedLibrary, exportsTheOperationsAndNothingElse)
 {
-    EXPECT_EQ(definedDynamicSymbols(LINKRA_LIBRARY_PATH), Operations);
+    std::set<std::string> all = Operations;
+    all.insert(InstrumentOperations.begin(), InstrumentOperations.end());
+    EXPECT_EQ(definedDynamicSymbols(LINKRA_LIBRARY_PATH), all);
 }
 
 TEST(SharedLibrary, servesItsOperationsThroughRunTimeBinding)
 {
     void* library = dlopen(LINKRA_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
+    for (const std::string& name : InstrumentOperations)
+        EXPECT_NE(dlsym(library, name.c_str()), nullptr) << name;
     for (const std::string& name : Operations)
         EXPECT_NE(dlsym(library, name.c_str()), nullptr) << name;
     EXPECT_EQ(dlsym(library, "ModbusTransact"), nullptr);
