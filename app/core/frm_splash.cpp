@@ -1,5 +1,6 @@
 #include "core/frm_splash.h"
 
+#include "core/met1.h"
 #include "core/ssqx.h"
 #include "core/state.h"
 #include "platform/twips.h"
@@ -50,6 +51,7 @@ void frmSplash::Timer1_Timer()
     Timer1.setEnabled(false);
     unload();
     showForm<ssqx>();
+    hideForm<Met1>();
 }
 
 // The background picture: the controller's name on a dark blue gradient.

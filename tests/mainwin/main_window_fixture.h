@@ -1,6 +1,7 @@
 #pragma once
 // A fresh main window over a fresh process state for each test, unloaded and
 // destroyed afterwards.
+#include "core/met1.h"
 #include "core/ssqx.h"
 #include "core/state.h"
 #include "platform/window_platform.h"
@@ -28,6 +29,7 @@ protected:
             main->CloseGuard = false;
             main->unload();
         }
+        unloadForm<Met1>();
         disposeUnloadedForms();
         setEndProgramHandler({});
     }

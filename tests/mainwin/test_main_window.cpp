@@ -113,12 +113,15 @@ TEST_F(MainWindow, OpenTwiceKeepsTheFirstPortAndCloseClosesTheLast)
     w->Combo1->setListIndex(4);
     w->Command9->click();
     EXPECT_EQ(link.ops(), (std::vector<std::string>{"OpenPort_Modbus", "OpenPort_Modbus"}));
+    EXPECT_TRUE(loadedForm<Met1>()->Timer1.Enabled());
     w->Command10->click();
     EXPECT_EQ(link.calls.back(), (Call{"ClosePort_Modbus", 5}));
     EXPECT_FALSE(w->Command21->isEnabled());
+    EXPECT_FALSE(loadedForm<Met1>()->Timer1.Enabled());
     EXPECT_EQ(PortNo, 5) << "Close leaves the settings";
     w->Command9->click();
     EXPECT_TRUE(w->Command21->isEnabled());
+    EXPECT_TRUE(loadedForm<Met1>()->Timer1.Enabled());
 }
 
 TEST_F(MainWindow, EscEndsTheProgramWithoutClosingThePort)
