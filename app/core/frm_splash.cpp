@@ -4,6 +4,7 @@
 #include "core/ssqx.h"
 #include "core/state.h"
 #include "platform/twips.h"
+#include "trend/mscom.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -52,6 +53,7 @@ void frmSplash::Timer1_Timer()
     unload();
     showForm<ssqx>();
     hideForm<Met1>();
+    hideForm<mscom>();
 }
 
 // The background picture: the controller's name on a dark blue gradient.

@@ -24,6 +24,7 @@ public:
     explicit NotingTrend(ssqx& w) : w_(w) {}
     void setUp() override { notes.push_back("setUp"); }
     void liveStep() override { notes.push_back("liveStep " + w_.D_3W(0).text().toStdString()); }
+    void redraw() override { notes.push_back("redraw"); }
     void release() override { notes.push_back("release"); }
     void keyDown(int keyCode) override { notes.push_back("key " + std::to_string(keyCode)); }
     bool rulerOn() const override { return ruler; }
@@ -183,6 +184,8 @@ TEST_F(MainWindow, TheMainLoopRunsTheTrendStepBeforeTheRefresh)
     w->Timer1.fire();
     EXPECT_EQ(noted->notes, std::vector<std::string>{"liveStep 0"});
     EXPECT_EQ(w->D_3W(0).text(), "12.5");
+    w->Timer2.fire();
+    EXPECT_EQ(noted->notes.back(), "redraw");
     EXPECT_TRUE(link.calls.empty()) << "the window never reads the controller";
 }
 

@@ -1,11 +1,16 @@
-// Start-up: the splash hands over to the main window and the hidden poller
-// after seven 200 ms ticks and one 100 ms tick.
+// Start-up: the splash hands over to the main window, the hidden poller and
+// the hidden recorder after seven 200 ms ticks and one 100 ms tick.
 #include "main_window_fixture.h"
 
 #include "core/frm_splash.h"
+#include "temp_dir.h"
+#include "trend/mscom.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -15,17 +20,26 @@ protected:
     {
         resetProcessState();
         setEndProgramHandler([this] { ++programEnds; });
+        // The recorder that start-up loads writes into a database of this test's own.
+        setenv("VEXTRAL_DRIVES", drives.path().c_str(), 1);
+        const auto db = drives / "d/Pvlog/Rdatabj.mdb";
+        ASSERT_EQ(
+            std::system((std::string(VEXTRAL_INITDB_PATH) + " '" + db.string() + "'").c_str()), 0);
     }
     void TearDown() override
     {
         unloadForm<frmSplash>();
+        unloadForm<mscom>();
         MainWindowTest::TearDown();
+        unsetenv("VEXTRAL_DRIVES");
     }
+
+    TempDir drives;
 };
 
 } // namespace
 
-TEST_F(Startup, SplashTicksSevenTimesThenShowsTheMainWindowAndLoadsThePoller)
+TEST_F(Startup, SplashTicksSevenTimesThenShowsTheMainWindowAndLoadsPollerAndRecorder)
 {
     startStation();
     frmSplash* splash = loadedForm<frmSplash>();
@@ -59,16 +73,24 @@ TEST_F(Startup, SplashTicksSevenTimesThenShowsTheMainWindowAndLoadsThePoller)
     ASSERT_NE(poller, nullptr);
     EXPECT_FALSE(poller->isVisible());
     EXPECT_FALSE(poller->Timer1.Enabled()) << "the poller waits for Open";
+    mscom* recorder = loadedForm<mscom>();
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_FALSE(recorder->isVisible());
+    EXPECT_TRUE(recorder->Timer1.Enabled()) << "the recorder records from start-up on";
     EXPECT_EQ(YSpan, 1500);
 }
 
 TEST_F(Startup, OnThePlatformsTimersTheMainWindowFollowsTheSplash)
 {
     startStation();
-    QElapsedTimer waited;
-    waited.start();
-    while (!loadedForm<ssqx>() && waited.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (loadedForm<ssqx>()) loop.quit();
+    });
+    check.start(20);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit); // a start-up that never comes
+    loop.exec();
     ASSERT_NE(loadedForm<ssqx>(), nullptr);
     EXPECT_EQ(loadedForm<frmSplash>(), nullptr);
     EXPECT_TRUE(loadedForm<ssqx>()->isVisible());
