@@ -1,7 +1,10 @@
+#include "core/frm_splash.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    startStation();
+    return app.exec();
 }

@@ -129,6 +129,114 @@ LINKRA_API int32_t Rst_0X_Bit1(int32_t port, int32_t slave, int32_t number);
 /* Sends nothing: fills `values` with eight fixed numbers, returns element 0. */
 LINKRA_API float Get_FuD(int32_t port, int32_t slave, float* values);
 
+/*
+ * Instrument operations: each reads or writes one fixed quantity of another
+ * maker's instrument at its own wire address, so no register number is passed.
+ * None of them sends a second time. A reply too short, or read in full with a
+ * wrong CRC, gives LINKRA_COMM_FAIL; a long-enough reply with another function
+ * code gives LINKRA_COMM_FAIL too, except where said. Reads return the first
+ * register (unsigned unless said), writes the echoed value (reply bytes 4 and
+ * 5, unsigned; when only 5 bytes came, the low byte reads as 0).
+ */
+
+/* 3500 */
+LINKRA_API int32_t Get_3500SegSP(int32_t port, int32_t slave);
+
+/* 818. Set_818SV returns 6 (the reply's function code), not the echo. */
+LINKRA_API int32_t Get_818PV(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_818SV(int32_t port, int32_t slave);
+LINKRA_API int32_t Set_818SV(int32_t port, int32_t slave, int32_t value);
+
+/* JT. Get_JT_BitPV: coils 0..7 in one byte, coil 0 in the least significant
+ * bit. Get_JT_PV: the first of the two registers it reads. */
+LINKRA_API int32_t Get_JT_BitPV(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_JT_PV(int32_t port, int32_t slave);
+
+/* Power units (holding registers 0..7, input registers 0..4); reads signed. */
+LINKRA_API int32_t Get_Computer_S(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_Slope_ADJ(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_Slow_Time(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_Slow_CTime(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_Over_A(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_Limit_A(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_Over_V(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_Limit_V(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_Input_S(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_Load_V(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_Load_A(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_Load_B(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_Load_C(int32_t port, int32_t slave);
+LINKRA_API int32_t Set_Computer_S(int32_t port, int32_t slave, int32_t value);
+LINKRA_API int32_t Set_Slow_Time(int32_t port, int32_t slave, int32_t value);
+LINKRA_API int32_t Set_Slow_CTime(int32_t port, int32_t slave, int32_t value);
+LINKRA_API int32_t Set_Over_A(int32_t port, int32_t slave, int32_t value);
+LINKRA_API int32_t Set_Limit_A(int32_t port, int32_t slave, int32_t value);
+LINKRA_API int32_t Set_Over_V(int32_t port, int32_t slave, int32_t value);
+LINKRA_API int32_t Set_Limit_V(int32_t port, int32_t slave, int32_t value);
+
+/* West; reads signed. */
+LINKRA_API int32_t Get_WestPV(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_WestSV(int32_t port, int32_t slave);
+LINKRA_API int32_t Set_WestSV(int32_t port, int32_t slave, int32_t value);
+
+/* 2604. `loop` is 1 or 2; any other loop sends nothing and returns
+ * LINKRA_COMM_FAIL. `segment` enters the address by a formula. Times are whole
+ * minutes, held by the instrument in milliseconds (truncated toward zero when
+ * read). Set_2604PRTime returns 2 (the register count of the reply); minutes
+ * outside -35791..35791 do not fit the instrument's time and are not sent
+ * (LINKRA_COMM_FAIL). Set_2604LP1SV, Set_2604LP2SV and Set_2604PRTime return -2
+ * for a reply with another function code. */
+LINKRA_API int32_t Get_2604PV(int32_t port, int32_t slave, int32_t loop);
+LINKRA_API int32_t Get_2604SV(int32_t port, int32_t slave, int32_t loop);
+LINKRA_API int32_t Set_2604SV(int32_t port, int32_t slave, int32_t loop, int32_t value);
+LINKRA_API int32_t Get_2604OP(int32_t port, int32_t slave, int32_t loop);
+LINKRA_API int32_t Get_2604AM(int32_t port, int32_t slave, int32_t loop);
+LINKRA_API int32_t Set_2604AM(int32_t port, int32_t slave, int32_t loop, int32_t value);
+LINKRA_API int32_t Get_2604PRun(int32_t port, int32_t slave);
+LINKRA_API int32_t Set_2604PRun(int32_t port, int32_t slave, int32_t value);
+LINKRA_API int32_t Set_2604P1(int32_t port, int32_t slave, int32_t value);
+LINKRA_API int32_t Get_2604SegNo(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_2604LP1SV(int32_t port, int32_t slave, int32_t segment);
+LINKRA_API int32_t Get_2604LP2SV(int32_t port, int32_t slave, int32_t segment);
+LINKRA_API int32_t Set_2604LP1SV(int32_t port, int32_t slave, int32_t segment, int32_t value);
+LINKRA_API int32_t Set_2604LP2SV(int32_t port, int32_t slave, int32_t segment, int32_t value);
+LINKRA_API int32_t Get_2604PRTime(int32_t port, int32_t slave, int32_t segment);
+LINKRA_API int32_t Set_2604PRTime(int32_t port, int32_t slave, int32_t segment, int32_t minutes);
+LINKRA_API int32_t Get_2604ProgRT(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_2604SegLTime(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_2604ProgLRT(int32_t port, int32_t slave);
+
+/* JETTER: registers 0..7, taken from any reply of at least 19 bytes whatever
+ * its function code. Get_JETTER_8DD fills all 8 elements (LINKRA_COMM_FAIL on
+ * failure) and returns element 0; a null array sends nothing. Get_JETTER_DD
+ * returns register 7 and does not use its third argument. */
+LINKRA_API int32_t Get_JETTER_8DD(int32_t port, int32_t slave, int32_t* values);
+LINKRA_API int32_t Get_JETTER_DD(int32_t port, int32_t slave, int32_t ignored);
+
+/* FUJIPXR. Get_FUJIPXR_PV returns -22 for a reply with another function code. */
+LINKRA_API int32_t Get_FUJIPXR_PV(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_FUJIPXR_SV(int32_t port, int32_t slave);
+LINKRA_API int32_t Set_FUJIPXR_SV(int32_t port, int32_t slave, int32_t value);
+
+/* Jinnou. Get_Jinnou_PV returns -22 for a reply with another function code. */
+LINKRA_API int32_t Get_Jinnou_PV(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_Jinnou_SV(int32_t port, int32_t slave);
+LINKRA_API int32_t Set_Jinnou_SV(int32_t port, int32_t slave, int32_t value);
+
+/* Shinko. Get_Shinko_SV and Get_Shinko_PV are signed. */
+LINKRA_API int32_t Get_Shinko_SV(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_Shinko_Run(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_Shinko_PV(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_Shinko_MV(int32_t port, int32_t slave);
+LINKRA_API int32_t Set_Shinko_SV(int32_t port, int32_t slave, int32_t value);
+LINKRA_API int32_t Set_Shinko_Run(int32_t port, int32_t slave, int32_t value);
+LINKRA_API int32_t Set_Shinko_MV(int32_t port, int32_t slave, int32_t value);
+
+/* Eu */
+LINKRA_API int32_t Get_EuPV(int32_t port, int32_t slave);
+LINKRA_API int32_t Get_EuSV(int32_t port, int32_t slave);
+LINKRA_API int32_t Set_EuSV(int32_t port, int32_t slave, int32_t value);
+
 #ifdef __cplusplus
 }
 #endif

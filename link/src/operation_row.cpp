@@ -23,6 +23,8 @@ int32_t decodeInt(Decode decode, int32_t k)
         return RxBuffer[4];
     case Decode::FunctionCode:
         return RxBuffer[1];
+    case Decode::Minutes:
+        return millisecondsToMinutes(replyWord(2 * k), replyWord(2 * k + 1));
     case Decode::Float:
         break;
     }

@@ -18,6 +18,7 @@ enum class Decode : uint8_t {
     Echo,         // the value echoed by a single write
     ReplyByte4,   // reply byte 4 (the high byte of an echoed coil value)
     FunctionCode, // the reply's function code
+    Minutes,      // words 2k (high half) and 2k + 1 as signed milliseconds, in whole minutes
 };
 
 // Field values that the caller supplies instead of the row.

@@ -39,4 +39,13 @@ inline int32_t dataByte(int32_t j)
     return RxBuffer[3 + j];
 }
 
+// Whole minutes of the signed 32-bit millisecond count high x 65536 + low; each division
+// truncates toward zero.
+inline int32_t millisecondsToMinutes(int32_t high, int32_t low)
+{
+    uint32_t bits =
+        static_cast<uint32_t>(high & 0xFFFF) << 16 | static_cast<uint32_t>(low & 0xFFFF);
+    return static_cast<int32_t>(bits) / 1000 / 60;
+}
+
 } // namespace linkra

@@ -1,0 +1,372 @@
+#include "core/ssqx.h"
+
+#include "core/clock_text.h"
+#include "core/numbers.h"
+#include "core/scaling.h"
+#include "core/state.h"
+#include "platform/frame_control.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace {
+
+using Kind = ssqx_layout::Kind;
+
+constexpr status::Rgb kClockColor = 0x80FF80;
+
+// Members of the window named as the layout names them.
+using LabelArray = ControlArray<QLabel> ssqx::*;
+const std::pair<const char*, LabelArray> kLabelArrays[] = {
+    {"D_3W", &ssqx::D_3W},     {"D3WW", &ssqx::D3WW},       {"D3XX", &ssqx::D3XX},
+    {"D_4W", &ssqx::D_4W},     {"D3WWP", &ssqx::D3WWP},     {"D_1RW", &ssqx::D_1RW},
+    {"D_2R", &ssqx::D_2R},     {"Label1", &ssqx::Label1},   {"Label2", &ssqx::Label2},
+    {"Label3", &ssqx::Label3}, {"Label12", &ssqx::Label12}, {"Label13", &ssqx::Label13},
+};
+
+struct Button {
+    const char* name;
+    QPushButton* ssqx::*member;
+    void (ssqx::*click)();
+};
+const Button kButtons[] = {
+    {"Command1", &ssqx::Command1, &ssqx::Command1_Click},
+    {"Command9", &ssqx::Command9, &ssqx::Command9_Click},
+    {"Command10", &ssqx::Command10, &ssqx::Command10_Click},
+    {"Command11", &ssqx::Command11, &ssqx::Command11_Click},
+    {"Command12", &ssqx::Command12, &ssqx::Command12_Click},
+    {"Command13", &ssqx::Command13, &ssqx::Command13_Click},
+    {"Command14", &ssqx::Command14, &ssqx::Command14_Click},
+    {"Command15", &ssqx::Command15, &ssqx::Command15_Click},
+    {"Command16", &ssqx::Command16, &ssqx::Command16_Click},
+    {"Command17", &ssqx::Command17, &ssqx::Command17_Click},
+    {"Command18", &ssqx::Command18, &ssqx::Command18_Click},
+    {"Command19", &ssqx::Command19, &ssqx::Command19_Click},
+    {"Command20", &ssqx::Command20, &ssqx::Command20_Click},
+    {"Command21", &ssqx::Command21, &ssqx::Command21_Click},
+    {"Command22", &ssqx::Command22, &ssqx::Command22_Click},
+    {"Command24", &ssqx::Command24, &ssqx::Command24_Click},
+    {"Command25", &ssqx::Command25, &ssqx::Command25_Click},
+    {"Command27", &ssqx::Command27, &ssqx::Command27_Click},
+    {"Command28", &ssqx::Command28, &ssqx::Command28_Click},
+    {"Command29", &ssqx::Command29, &ssqx::Command29_Click},
+    {"Command30", &ssqx::Command30, &ssqx::Command30_Click},
+};
+
+const std::pair<const char*, ComboBox * ssqx::*> kCombos[] = {
+    {"Combo1", &ssqx::Combo1}, {"Combo2", &ssqx::Combo2}, {"Combo3", &ssqx::Combo3},
+    {"Combo4", &ssqx::Combo4}, {"Combo5", &ssqx::Combo5}, {"Combo6", &ssqx::Combo6},
+};
+
+const std::pair<const char*, Frame * ssqx::*> kFrames[] = {
+    {"Frame1", &ssqx::Frame1},   {"Frame2", &ssqx::Frame2}, {"Frame3", &ssqx::Frame3},
+    {"Frame4", &ssqx::Frame4},   {"Frame5", &ssqx::Frame5}, {"Frame6", &ssqx::Frame6},
+    {"Frame7", &ssqx::Frame7},   {"Frame8", &ssqx::Frame8}, {"Frame9", &ssqx::Frame9},
+    {"Frame10", &ssqx::Frame10},
+};
+
+template <class Table> auto memberOf(const Table& table, std::string_view name)
+{
+    for (const auto& entry : table)
+        if (name == entry.first) return entry.second;
+    return decltype(table[0].second){};
+}
+
+QString qs(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// The poll-image element that a panel row shows, widened without loss.
+double element(status::Source source, int k)
+{
+    using S = status::Source;
+    switch (source) {
+    case S::PVarr:
+        return PVarr[k];
+    case S::In3X33:
+        return In3X33[k];
+    case S::In3X4097:
+        return In3X4097[k];
+    case S::Hold4XVal:
+        return Hold4XVal[k];
+    case S::Hold4353Val:
+        return Hold4353Val[k];
+    case S::CoilSt:
+        return CoilSt[k];
+    case S::DinSt:
+        return DinSt[k];
+    }
+    return 0;
+}
+
+void styleLabel(QLabel* label, const ssqx_layout::Placement& place)
+{
+    switch (place.kind) {
+    case Kind::Value:
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setAlignment(Qt::AlignCenter);
+        break;
+    case Kind::Clock:
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet("color: #FF0000;");
+        setBackColor(label, QColor::fromRgb(kClockColor));
+        break;
+    default:
+        // Top-aligned as a caption label is, so a trailing line break only adds an empty line.
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setContentsMargins(0, 2, 0, 0);
+        break;
+    }
+    if (place.back) setBackColor(label, QColor::fromRgb(place.back));
+    if (place.font == ssqx_layout::Font::Large) {
+        QFont font = label->font();
+        font.setPointSize(16);
+        font.setBold(true);
+        label->setFont(font);
+    }
+}
+
+} // namespace
+
+ssqx::ssqx() : trend_(std::make_unique<MainTrend>())
+{
+    setWindowTitle("\r\nProcess Controller  TZ7315       OverView");
+    setClientSizeTwips(this, ssqx_layout::kClientWidth, ssqx_layout::kClientHeight);
+    build();
+    connectHandlers();
+    // Written by their focus; the history window is not there to lead to.
+    for (QPushButton* write : {Command11, Command17, Command25})
+        write->setVisible(false);
+    Command29->setEnabled(false);
+    setKeyPreview(true);
+    centerOnScreen(this);
+}
+
+ssqx::~ssqx() = default;
+
+void ssqx::build()
+{
+    for (const auto& place : ssqx_layout::placements()) {
+        QWidget* parent = place.parent ? byName_.at(place.parent) : this;
+        for (int i = 0; i < place.count; ++i) {
+            QWidget* w = create(place, i, parent);
+            placeTwips(w, {place.x + i * place.dx, place.y + i * place.dy, place.w, place.h});
+        }
+    }
+}
+
+// Creates the i-th control of a placement with its design caption and
+// colour, names it and binds it to its member.
+QWidget* ssqx::create(const ssqx_layout::Placement& place, int i, QWidget* parent)
+{
+    const QString caption = QString::fromUtf8(ssqx_layout::captionOf(place, i));
+    const int index = place.first + i;
+    QWidget* w = nullptr;
+    switch (place.kind) {
+    case Kind::Frame: {
+        auto* frame = new Frame(parent);
+        frame->setTitle(caption);
+        this->*memberOf(kFrames, place.name) = frame;
+        w = frame;
+        break;
+    }
+    case Kind::Label:
+    case Kind::Value:
+    case Kind::Clock: {
+        auto* label = new QLabel(caption, parent);
+        styleLabel(label, place);
+        (this->*memberOf(kLabelArrays, place.name)).add(index, label);
+        w = label;
+        break;
+    }
+    case Kind::Button: {
+        auto* button = new QPushButton(caption, parent);
+        for (const Button& b : kButtons)
+            if (std::string_view(place.name) == b.name) this->*b.member = button;
+        w = button;
+        break;
+    }
+    case Kind::Combo: {
+        auto* combo = new ComboBox(parent);
+        this->*memberOf(kCombos, place.name) = combo;
+        w = combo;
+        break;
+    }
+    case Kind::Option: {
+        auto* option = new OptionButton(parent);
+        option->setText(caption);
+        w = Option2.add(index, option);
+        break;
+    }
+    case Kind::Text: {
+        auto* box = new QLineEdit(caption, parent);
+        setBackColor(box, QColor::fromRgb(place.back));
+        onGotFocus(box, [this, index] { T_3RW_GotFocus(index); });
+        onLostFocus(box, [this, index] { T_3RW_LostFocus(index); });
+        w = T_3RW.add(index, box);
+        break;
+    }
+    }
+    const std::string name =
+        place.first < 0 ? place.name : std::string(place.name) + "(" + std::to_string(index) + ")";
+    w->setObjectName(QString::fromStdString(name));
+    byName_[name] = w;
+    return w;
+}
+
+void ssqx::connectHandlers()
+{
+    for (const Button& b : kButtons)
+        connect(this->*b.member, &QPushButton::clicked, this,
+                [this, click = b.click] { (this->*click)(); });
+}
+
+void ssqx::setTrend(std::unique_ptr<MainTrend> trend)
+{
+    trend_ = trend ? std::move(trend) : std::make_unique<MainTrend>();
+}
+
+// ---------------------------------------------------------------- load and leave
+
+void ssqx::fillLists()
+{
+    for (const auto& list : ssqx_layout::lists()) {
+        ComboBox* combo = this->*memberOf(kCombos, list.name);
+        for (const char* entry : list.entries)
+            combo->AddItem(qs(entry));
+        for (int n = list.from; list.entries.empty() && n <= list.to; ++n)
+            combo->AddItem(QString::number(n) + ' ');
+        combo->setListIndex(list.selected);
+    }
+}
+
+void ssqx::Form_Load()
+{
+    fillLists();
+    Option2(2).setValue(true);
+    trend_->setUp();
+    CloseGuard = true;
+    Timer1.setEnabled(true);
+    Timer2.setEnabled(true);
+    Timer3.setEnabled(true);
+}
+
+void ssqx::Form_Unload(int&)
+{
+    trend_->release();
+}
+
+void ssqx::Command1_Click()
+{
+    trend_->release();
+    CloseGuard = false;
+    unload();
+    endProgram();
+}
+
+void ssqx::Command29_Click()
+{
+    trend_->release();
+    CloseGuard = false;
+    unload();
+    // The history window takes over here; until it exists the button is disabled.
+}
+
+void ssqx::Form_KeyDown(int& KeyCode, int)
+{
+    if (KeyCode == 27)
+        Command1_Click();
+    else
+        trend_->keyDown(KeyCode);
+}
+
+// The pages open from here once they exist.
+void ssqx::Command14_Click() {}
+void ssqx::Command15_Click() {}
+void ssqx::Command16_Click() {}
+void ssqx::Command21_Click() {}
+void ssqx::Command22_Click() {}
+void ssqx::Command24_Click() {}
+
+// ---------------------------------------------------------------- main loop
+
+void ssqx::Timer1_Timer()
+{
+    trend_->liveStep();
+    RefreshStatus();
+}
+
+void ssqx::Timer3_Timer()
+{
+    if (trend_->rulerOn()) return;
+    // One reading of the clock, so that date and time agree across midnight.
+    const QDateTime now = QDateTime::currentDateTime();
+    Label2(9).setText(clockDateText(now.date()));
+    Label2(10).setText(clockTimeText(now.time()));
+}
+
+ControlArray<QLabel>& ssqx::labels(status::Array array)
+{
+    using A = status::Array;
+    switch (array) {
+    case A::D_3W:
+        return D_3W;
+    case A::D3WW:
+        return D3WW;
+    case A::D3XX:
+        return D3XX;
+    case A::D_4W:
+        return D_4W;
+    case A::D3WWP:
+        return D3WWP;
+    case A::D_1RW:
+        return D_1RW;
+    case A::D_2R:
+        return D_2R;
+    }
+    return D_3W;
+}
+
+void ssqx::RefreshStatus()
+{
+    for (const status::Row& row : status::rows()) {
+        ControlArray<QLabel>& array = labels(row.array);
+        for (int i = 0; i < row.count; ++i)
+            showRow(&array(row.index + i), row, element(row.source, row.element + i));
+    }
+}
+
+// One label by its row's form. The labels are the panel's memory: a coded
+// value that is not listed leaves its label as it is.
+void ssqx::showRow(QLabel* label, const status::Row& row, double value)
+{
+    using F = status::Form;
+    switch (row.form) {
+    case F::Single:
+        label->setText(singleText(static_cast<float>(value)));
+        return;
+    case F::Integer:
+        label->setText(integerText(static_cast<int32_t>(value)));
+        return;
+    case F::Coded:
+        if (const status::Coded* c = status::findCode(row.codes, value)) {
+            label->setText(qs(c->text));
+            if (c->color) setBackColor(label, QColor::fromRgb(*c->color));
+        }
+        return;
+    case F::TwoState: {
+        const auto& two = *row.twoState;
+        const bool on = two.rule == status::TwoState::Rule::NonZero ? value != 0 : value == 1;
+        const status::Look& look = on ? two.on : two.off;
+        if (look.visible) label->setVisible(*look.visible);
+        if (look.color) setBackColor(label, QColor::fromRgb(*look.color));
+        if (look.text) label->setText(qs(look.text));
+        return;
+    }
+    }
+}

@@ -1,0 +1,113 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+// The recording database as the windows reach it, on SQLite: a connection
+// opened with an OLE DB connection string, and recordsets that hold the rows
+// of one select (a client-side snapshot) and write changed rows back
+// (optimistically, by row id). Every operation reports failure to its caller,
+// which skips that step; no operation throws.
+//
+// A failure that comes from the database (file missing, table missing,
+// locked, read-only, full, corrupt) is also said once on standard error when
+// it starts, and again only after the same operation on the same table has
+// succeeded in between.
+
+class DbConnection {
+public:
+    DbConnection() = default;
+    ~DbConnection();
+    DbConnection(const DbConnection&) = delete;
+    DbConnection& operator=(const DbConnection&) = delete;
+
+    // Opens the file that the connection string's Data Source names (a Windows
+    // path, mapped onto this machine by mapWindowsPath), in WAL mode with a
+    // busy time-out. Never creates the file. An open connection is closed first.
+    bool open(std::string_view connectionString);
+    // Closing a closed connection is no error.
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    sqlite3* handle() const { return db_; }
+
+    // The fault reporting that this connection's recordsets share.
+    void reportFailure(std::string_view operation, std::string_view table, std::string_view reason);
+    void reportSuccess(std::string_view operation, std::string_view table);
+
+    // How long a statement waits for another connection's write lock before
+    // it fails; short, because the waiting is done on the user-interface thread.
+    static constexpr int kBusyTimeoutMs = 50;
+
+private:
+    bool failOpen(std::string_view reason);
+
+    sqlite3* db_ = nullptr;
+    std::string dataSource_;
+    std::set<std::string> standingFaults_;
+};
+
+class DbRecordset {
+public:
+    // The connection that open() and update() use; it must outlive their calls.
+    void setConnection(DbConnection* connection) { connection_ = connection; }
+
+    // Runs the select and keeps its rows; the first row is current. A
+    // recordset that is open is closed first.
+    bool open(std::string_view sql);
+    // Closing a closed recordset is no error.
+    void close();
+    bool isOpen() const { return open_; }
+
+    // The number of rows, the added ones included.
+    std::optional<int> recordCount() const;
+    // moveFirst fails on an empty recordset; moveNext fails past the last row.
+    bool moveFirst();
+    bool moveNext();
+
+    // A field of the current row by position; empty when there is no current
+    // row, the position is out of range, the field is null or its value does
+    // not fit the type (whole numbers from fractions round half to even).
+    std::optional<int32_t> fieldInt32(int column) const;
+    std::optional<double> fieldDouble(int column) const;
+    std::optional<float> fieldSingle(int column) const;
+
+    bool setFieldInt32(int column, int32_t value);
+    bool setFieldDouble(int column, double value);
+    bool setFieldSingle(int column, float value);
+
+    // Appends an empty row and makes it current; only a "select * from
+    // <table>" recordset can take one.
+    bool addNew();
+    // Stores the changed fields of the current row: an added row is inserted,
+    // a read row is updated by its row id.
+    bool update();
+
+private:
+    using Value = std::variant<std::monostate, int64_t, double>;
+    struct Row {
+        std::optional<int64_t> rowid; // empty for an added row not yet stored
+        std::vector<Value> values;
+        std::vector<bool> changed;
+    };
+
+    bool fetch(std::string_view text, bool rowidFirst);
+    const Value* currentValue(int column) const;
+    bool setField(int column, Value value);
+    std::string storeStatement(const Row& row) const;
+    std::optional<int64_t> store(const Row& row);
+    void fail(std::string_view operation, std::string_view reason) const;
+
+    DbConnection* connection_ = nullptr;
+    bool open_ = false;
+    bool updatable_ = false;
+    std::string table_;
+    std::vector<std::string> columns_;
+    std::vector<Row> rows_;
+    size_t current_ = 0; // rows_.size() when past the last row
+};

@@ -1,0 +1,162 @@
+// The recorder on a database that fails: it never stops ticking, says each
+// fault once, and records again as soon as the fault is gone.
+#include "recorder_fixture.h"
+#include "trend/recording.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sqlite3.h>
+
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+size_t lines(const std::string& text)
+{
+    return size_t(std::count(text.begin(), text.end(), '\n'));
+}
+
+class RecorderFaults : public RecorderTest {
+protected:
+    // Runs SQL on the recorder's own connection.
+    void onRecorder(const std::string& sql)
+    {
+        ASSERT_EQ(sqlite3_exec(rec->connection.handle(), sql.c_str(), nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sql;
+    }
+    double rowCount() const { return db.value("select count(*) from pv_data").value_or(-1); }
+};
+
+TEST_F(RecorderFaults, LockedDatabase)
+{
+    load();
+    tick(0);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    CaptureStderr();
+    run(3);
+    const std::string said = GetCapturedStderr();
+    EXPECT_EQ(LastTimeFast, TempDb::oleTime(at(12, 0, 3))) << "the tick goes on";
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(rowCount(), 1);
+
+    tick(1000);
+    EXPECT_EQ(rowCount(), 2) << "recording resumes";
+    EXPECT_EQ(ids()[0], 2);
+    EXPECT_NE(said.find("database is locked"), std::string::npos) << said;
+    EXPECT_EQ(lines(said), 2u) << said; // the record and sl_void, each once
+}
+
+TEST_F(RecorderFaults, ReadOnlyAndFullDatabase)
+{
+    struct Case {
+        const char* fault;
+        const char* mend;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"PRAGMA query_only=1", "PRAGMA query_only=0", "readonly database"},
+        {"PRAGMA max_page_count=1", "PRAGMA max_page_count=1000000", "full"},
+    };
+    load();
+    tick(0);
+    for (const auto& c : cases) {
+        onRecorder("PRAGMA wal_checkpoint(TRUNCATE)");
+        onRecorder(c.fault);
+        const double before = rowCount();
+        CaptureStderr();
+        // Enough rows to need pages the full database no longer has.
+        for (int i = 0; i < 200; ++i)
+            tick(1000);
+        const std::string said = GetCapturedStderr();
+        EXPECT_LT(rowCount(), before + 200) << c.fault;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_LE(lines(said), 3u) << said; // at most once for each table
+
+        onRecorder(c.mend);
+        const double mended = rowCount();
+        tick(1000);
+        EXPECT_EQ(rowCount(), mended + 1) << c.mend;
+        EXPECT_EQ(ids()[0], db.value("select max(w_id) from pv_data")) << c.mend;
+    }
+}
+
+TEST_F(RecorderFaults, CorruptTablePages)
+{
+    db.fillRing("pv_data", 1, 2000, at(8, 0, 0), 1);
+    db.exec("UPDATE sl_void SET w_cur = 2000; PRAGMA wal_checkpoint(TRUNCATE)");
+    {
+        // Everything after the first page: the header still says "database".
+        std::fstream f(db.file(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096);
+        const std::string garbage(64 * 1024, '\xA5');
+        f.write(garbage.data(), std::streamsize(garbage.size()));
+    }
+    load();
+    CaptureStderr();
+    for (int i = 0; i < 50; ++i)
+        tick(1000);
+    const std::string said = GetCapturedStderr();
+    EXPECT_EQ(LastTimeFast, TempDb::oleTime(at(12, 0, 50)));
+    EXPECT_GE(rec->FastId, 1) << "the ids go on in memory";
+    EXPECT_NE(said.find("malformed"), std::string::npos) << said;
+    EXPECT_LE(lines(said), 4u) << said;
+}
+
+TEST_F(RecorderFaults, SlVoidWithoutARow)
+{
+    db.exec("DELETE FROM sl_void");
+    load();
+    CaptureStderr();
+    run(3);
+    const std::string said = GetCapturedStderr();
+    // The recorder goes on from its own ids and cannot write them back.
+    EXPECT_EQ(db.query("select w_id from pv_data order by w_id"), (Rows{{1}, {2}, {3}, {4}}));
+    EXPECT_EQ(db.value("select count(*) from sl_void"), 0);
+    EXPECT_NE(said.find("cannot write sl_void"), std::string::npos) << said;
+    EXPECT_EQ(lines(said), 1u) << said;
+}
+
+class RecorderWithoutDatabase : public RecorderTest {
+protected:
+    RecorderWithoutDatabase() : RecorderTest(TempDb::Start::Missing) {}
+};
+
+TEST_F(RecorderWithoutDatabase, KeepsCountingAndRaisingTheFlags)
+{
+    CaptureStderr();
+    load();
+    TrendOpen = true;
+    tick(0);
+    EXPECT_TRUE(NewRecFast);
+    EXPECT_TRUE(NewRecSlow);
+    NewRecFast = NewRecSlow = false;
+    run(10);
+    const std::string said = GetCapturedStderr();
+    EXPECT_EQ(rec->FastId, 11);
+    EXPECT_EQ(rec->SlowId, 2);
+    EXPECT_EQ(LastTimeFast, TempDb::oleTime(at(12, 0, 10)));
+    EXPECT_TRUE(NewRecFast);
+    EXPECT_TRUE(NewRecSlow);
+    EXPECT_FALSE(std::filesystem::exists(db.file())) << "the program never creates it";
+    EXPECT_NE(said.find("does not exist"), std::string::npos) << said;
+    EXPECT_EQ(lines(said), 1u) << said;
+}
+
+TEST_F(RecorderWithoutDatabase, IdsWrapInMemoryToo)
+{
+    CaptureStderr();
+    load();
+    rec->FastId = ID_RING - 1;
+    tick(0);
+    EXPECT_EQ(rec->FastId, ID_RING);
+    tick(1000);
+    EXPECT_EQ(rec->FastId, 1);
+    GetCapturedStderr();
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+// A controller link for tests: records every call with its arguments and
+// answers from register maps the test fills, or fails as linkra does
+// without a reply. Header only, for the test folders that link vextral_app.
+#pragma once
+
+#include "core/controller_link.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class FakeLink : public ControllerLink {
+public:
+    struct Call {
+        std::string op;
+        int32_t port = 0;
+        int32_t slave = 0;
+        int32_t number = 0; // first register, coil or input; baud index for Open
+        int32_t arg = 0;    // count of a counted read, written value, parity for Open
+        bool operator==(const Call&) const = default;
+    };
+
+    // Puts itself in place of the library for its lifetime.
+    FakeLink() : before_(replaceControllerLink(this)) {}
+    ~FakeLink() override { replaceControllerLink(before_ == this ? nullptr : before_); }
+    FakeLink(const FakeLink&) = delete;
+    FakeLink& operator=(const FakeLink&) = delete;
+
+    std::vector<Call> calls;
+    std::map<int32_t, int32_t> holding;      // holding register number -> value (absent: 0)
+    std::map<int32_t, int32_t> input;        // input register number -> value (absent: 0)
+    int32_t coilBytes[2] = {0, 0};           // bytes that Get_0X_B16 answers
+    int32_t inputBytes[2] = {0, 0};          // bytes that Get_1X_B16 answers
+    std::set<std::string> failing;           // operations that get no reply
+    std::deque<int32_t> setResults;          // results of the next Set_4X_D1 calls
+    std::function<void(const Call&)> onCall; // runs inside each call, after it is recorded
+
+    std::vector<std::string> ops() const
+    {
+        std::vector<std::string> names;
+        for (const Call& c : calls)
+            names.push_back(c.op);
+        return names;
+    }
+
+    int32_t OpenPort_Modbus(int32_t port, int32_t baudIndex, int32_t parityIndex) override
+    {
+        return record({"OpenPort_Modbus", port, 0, baudIndex, parityIndex}) ? LINKRA_COMM_FAIL : 0;
+    }
+    int32_t ClosePort_Modbus(int32_t port) override
+    {
+        return record({"ClosePort_Modbus", port}) ? LINKRA_COMM_FAIL : 0;
+    }
+    int32_t Get_4X_DX(int32_t port, int32_t slave, int32_t number, int32_t count,
+                      int32_t* values) override
+    {
+        return countedRead({"Get_4X_DX", port, slave, number, count}, holding, values);
+    }
+    int32_t Get_3X_DX(int32_t port, int32_t slave, int32_t number, int32_t count,
+                      int32_t* values) override
+    {
+        return countedRead({"Get_3X_DX", port, slave, number, count}, input, values);
+    }
+    int32_t Get_0X_B16(int32_t port, int32_t slave, int32_t number, int32_t* bytes) override
+    {
+        return bitRead({"Get_0X_B16", port, slave, number}, coilBytes, bytes);
+    }
+    int32_t Get_1X_B16(int32_t port, int32_t slave, int32_t number, int32_t* bytes) override
+    {
+        return bitRead({"Get_1X_B16", port, slave, number}, inputBytes, bytes);
+    }
+    int32_t Set_4X_D1(int32_t port, int32_t slave, int32_t number, int32_t value) override
+    {
+        const bool fail = record({"Set_4X_D1", port, slave, number, value});
+        int32_t result = fail ? LINKRA_COMM_FAIL : (value & 0xFFFF);
+        if (!setResults.empty()) {
+            result = setResults.front();
+            setResults.pop_front();
+        }
+        if (result != LINKRA_COMM_FAIL) holding[number] = value;
+        return result;
+    }
+    int32_t Set_0X_Bit1(int32_t port, int32_t slave, int32_t number) override
+    {
+        return record({"Set_0X_Bit1", port, slave, number}) ? LINKRA_COMM_FAIL : 255;
+    }
+    int32_t Rst_0X_Bit1(int32_t port, int32_t slave, int32_t number) override
+    {
+        return record({"Rst_0X_Bit1", port, slave, number}) ? LINKRA_COMM_FAIL : 0;
+    }
+
+private:
+    // Records the call and runs onCall; true when the operation is to fail.
+    bool record(const Call& call)
+    {
+        calls.push_back(call);
+        if (onCall) onCall(call);
+        return failing.count(call.op) != 0;
+    }
+
+    int32_t countedRead(const Call& call, const std::map<int32_t, int32_t>& table, int32_t* values)
+    {
+        const bool fail = record(call);
+        if (call.arg < 1 || call.arg > 64) return LINKRA_COMM_FAIL;
+        for (int32_t k = 0; k < call.arg; ++k) {
+            auto it = table.find(call.number + k);
+            values[k] = fail ? LINKRA_COMM_FAIL : (it == table.end() ? 0 : it->second);
+        }
+        return values[0];
+    }
+
+    int32_t bitRead(const Call& call, const int32_t (&answer)[2], int32_t* bytes)
+    {
+        const bool fail = record(call);
+        bytes[0] = fail ? LINKRA_COMM_FAIL : answer[0];
+        bytes[1] = fail ? LINKRA_COMM_FAIL : answer[1];
+        return bytes[0];
+    }
+
+    ControllerLink* before_;
+};
