@@ -1,0 +1,109 @@
+// The poller against tz7315-sim on a pseudo-terminal, through the real
+// liblinkra.so: one poll of every block lands in the image as the
+// simulated controller holds it.
+#include "core/controller_link.h"
+#include "core/met1.h"
+#include "core/scaling.h"
+#include "core/state.h"
+#include "core/write_holding.h"
+#include "platform/form.h"
+#include "sim_process.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+class PollerOnTheSimulator : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProcessState();
+        setenv("LINKRA_COM1", sim.device().c_str(), 1);
+        before = replaceControllerLink(&library);
+        PortNo = 1;
+        SlaveAddr = 1;
+        ASSERT_EQ(library.OpenPort_Modbus(1, 2, 2), 0);
+    }
+    void TearDown() override
+    {
+        library.ClosePort_Modbus(1);
+        replaceControllerLink(before);
+        unloadForm<Met1>();
+        disposeUnloadedForms();
+        resetProcessState();
+    }
+
+    template <size_t N> std::vector<int32_t> readHolding(int32_t number, int32_t count)
+    {
+        std::array<int32_t, N> values{};
+        library.Get_4X_DX(1, 1, number, count, values.data());
+        return {values.begin(), values.begin() + count};
+    }
+
+    // A process that does not move while the test looks at it.
+    SimProcess sim{{"--step", "60000"}};
+    LinkLibrary library{LINKRA_LIBRARY_PATH};
+    ControllerLink* before = nullptr;
+};
+
+TEST_F(PollerOnTheSimulator, OneTickLandsEveryBlockInTheImage)
+{
+    WriteHolding(3, 255);         // SV1 25.5
+    library.Set_0X_Bit1(1, 1, 1); // manual
+    Met1& poller = hideForm<Met1>();
+    poller.Timer1.fire();
+
+    // The scaling block of a K thermocouple in degC with one decimal.
+    EXPECT_EQ(std::vector<int32_t>(CfgReg.begin(), CfgReg.begin() + 32), readHolding<32>(4102, 32));
+    EXPECT_EQ(TempUnit, 0);
+    EXPECT_LT(InType1, 14);
+    EXPECT_EQ(Dot1, 1);
+
+    // Raw blocks as the controller holds them, decoded as they came.
+    std::array<int32_t, 16> values{};
+    library.Get_3X_DX(1, 1, 1, 16, values.data());
+    EXPECT_TRUE(std::equal(values.begin(), values.end(), In3X.begin()));
+    EXPECT_EQ(PVarr[0], *ToEng1(In3X[0]));
+    EXPECT_EQ(PVarr[1], static_cast<float>(In3X[1] / 10.0));
+    EXPECT_EQ(PVarr[5], 25.5f); // SV1 as the controller reports it
+    EXPECT_EQ(std::vector<int32_t>(Hold4X.begin(), Hold4X.begin() + 8), readHolding<8>(1, 8));
+    EXPECT_EQ(Hold4X[2], 255);
+    EXPECT_EQ(Hold4XVal[2], 25.5f);
+    EXPECT_EQ(Hold4XVal[3], 50.0f); // SV2 50.0 from the factory
+    EXPECT_EQ(std::vector<int32_t>(poller.PidRaw.begin(), poller.PidRaw.begin() + 16),
+              readHolding<16>(4353, 16));
+    EXPECT_EQ(Hold4353Val[0], *ToEng1(poller.PidRaw[0]));
+    EXPECT_NE(In3X33[1], LINKRA_COMM_FAIL);
+    EXPECT_NE(In3X4097[0], LINKRA_COMM_FAIL);
+
+    int32_t bytes[2] = {};
+    library.Get_1X_B16(1, 1, 1, bytes);
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(DinSt[k], (bytes[0] >> k) & 1) << "input " << k + 1;
+    EXPECT_EQ(CoilSt[0], 1); // manual
+    library.Get_0X_B16(1, 1, 1, bytes);
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(CoilSt[k], (bytes[0] >> k) & 1) << "coil " << k + 1;
+
+    const std::vector<std::string> writes = sim.writes();
+    EXPECT_NE(std::find(writes.begin(), writes.end(), "write holding 3 255"), writes.end());
+    EXPECT_NE(std::find(writes.begin(), writes.end(), "write coil 1 1"), writes.end());
+}
+
+TEST_F(PollerOnTheSimulator, AClosedPortLeavesCommFailInEveryBlock)
+{
+    library.ClosePort_Modbus(1);
+    Met1& poller = hideForm<Met1>();
+    poller.Timer1.fire();
+    EXPECT_EQ(TempUnit, LINKRA_COMM_FAIL);
+    EXPECT_EQ(In3X[15], LINKRA_COMM_FAIL);
+    EXPECT_EQ(PVarr[1], -888.8f);
+    EXPECT_EQ(Hold4X[7], LINKRA_COMM_FAIL);
+    EXPECT_EQ(poller.BitBuf[0], LINKRA_COMM_FAIL);
+    EXPECT_EQ(CoilSt[0], 0);
+}
+
+} // namespace
