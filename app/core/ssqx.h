@@ -25,8 +25,6 @@ public:
     virtual void setUp() {}
     // The first step of every main-loop tick, before the status refresh.
     virtual void liveStep() {}
-    // The 1 s redraw (Timer2).
-    virtual void redraw() {}
     // Closes the window's database objects; closing them twice is no error.
     virtual void release() {}
     // A key of the window's dispatch other than Esc, acting through its own guard.
@@ -98,7 +96,7 @@ public:
     Frame *Frame1, *Frame2, *Frame3, *Frame4, *Frame5, *Frame6, *Frame7, *Frame8, *Frame9, *Frame10;
 
     Timer Timer1{this, 200, [this] { Timer1_Timer(); }};
-    Timer Timer2{this, 1000, [this] { trend_->redraw(); }}; // the chart's redraw
+    // The chart's redraw timer Timer2 is the trend's own.
     Timer Timer3{this, 1000, [this] { Timer3_Timer(); }};
 
 private:

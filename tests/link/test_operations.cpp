@@ -7,38 +7,12 @@
 
 #include "fake_serial.h"
 #include "linkra.h"
+#include "outputs.h"
 
 namespace {
 
 constexpr int32_t Port = 7;
 constexpr int32_t Slave = 0x11;
-constexpr int32_t Canary = 0x5A5A5A5A;
-
-struct Outputs {
-    double result;
-    std::vector<double> elements;
-    bool canaryKept = true; // the element past the covered ones is untouched
-};
-
-Outputs ints(size_t n, const std::function<int32_t(int32_t*)>& call)
-{
-    std::vector<int32_t> a(n + 1, Canary);
-    int32_t result = call(a.data());
-    return {double(result), std::vector<double>(a.begin(), a.begin() + n), a[n] == Canary};
-}
-
-Outputs floats(size_t n, const std::function<float(float*)>& call)
-{
-    std::vector<float> a(n + 1, 12345.5f);
-    float result = call(a.data());
-    return {double(result), std::vector<double>(a.begin(), a.begin() + n), a[n] == 12345.5f};
-}
-
-Outputs one(double result)
-{
-    return {result, {}};
-}
-
 struct OpCase {
     const char* name;
     std::function<Outputs()> call;
@@ -59,17 +33,6 @@ std::string words(int n, int first, int step)
         text += part;
     }
     return text;
-}
-
-std::vector<double> wordValues(int n, int first, int step, bool isSigned)
-{
-    std::vector<double> v;
-    for (int k = 0; k < n; ++k) {
-        int w = (first + k * step) & 0xFFFF;
-        v.push_back(isSigned && w >= 32768 ? w - 65536 : w);
-    }
-    v.insert(v.begin(), v[0]);
-    return v;
 }
 
 const std::string Eight = words(8, 0x7FFE, 1); // 7FFE 7FFF 8000 ... 8005
@@ -126,10 +89,7 @@ std::vector<std::string> expectedCalls(const OpCase& c, int sends)
 void expectOutputs(const OpCase& c, const Outputs& got, const std::vector<double>& expected,
                    const char* when)
 {
-    EXPECT_EQ(got.result, expected[0]) << c.name << " " << when;
-    std::vector<double> elements(expected.begin() + (expected.size() > 1 ? 1 : 0), expected.end());
-    if (expected.size() == 1) elements.clear();
-    EXPECT_EQ(got.elements, elements) << c.name << " " << when;
+    EXPECT_EQ(flatten(got), expected) << c.name << " " << when;
     EXPECT_TRUE(got.canaryKept) << c.name << " " << when;
 }
 

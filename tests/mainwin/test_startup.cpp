@@ -3,7 +3,6 @@
 #include "main_window_fixture.h"
 
 #include "core/frm_splash.h"
-#include "temp_dir.h"
 #include "trend/mscom.h"
 
 #include <QEventLoop>
@@ -20,8 +19,8 @@ protected:
     {
         resetProcessState();
         setEndProgramHandler([this] { ++programEnds; });
-        // The recorder that start-up loads writes into a database of this test's own.
         setenv("VEXTRAL_DRIVES", drives.path().c_str(), 1);
+        // The recorder that start-up loads writes into it.
         const auto db = drives / "d/Pvlog/Rdatabj.mdb";
         ASSERT_EQ(
             std::system((std::string(VEXTRAL_INITDB_PATH) + " '" + db.string() + "'").c_str()), 0);
@@ -31,10 +30,7 @@ protected:
         unloadForm<frmSplash>();
         unloadForm<mscom>();
         MainWindowTest::TearDown();
-        unsetenv("VEXTRAL_DRIVES");
     }
-
-    TempDir drives;
 };
 
 } // namespace

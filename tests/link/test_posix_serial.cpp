@@ -1,0 +1,240 @@
+// The POSIX serial layer on a real pseudo-terminal, with the test at the other end.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "fake_serial.h"
+#include "linkra.h"
+#include "posix_serial.h"
+#include "temp_dir.h"
+
+using linkra::DiscardReceived;
+using linkra::DiscardWithTail;
+using linkra::PosixSerial;
+
+namespace {
+
+constexpr int32_t Port = 11;
+
+// A pseudo-terminal under a fixed name in a temporary folder, which LINKRA_COM<Port> names;
+// the test holds the master side.
+class Pty {
+public:
+    Pty() : link_((dir_ / "ttyTEST").string())
+    {
+        plug();
+        setenv(("LINKRA_COM" + std::to_string(Port)).c_str(), link_.c_str(), 1);
+    }
+    ~Pty() { unplug(); }
+
+    void plug()
+    {
+        char name[128];
+        int slave = -1;
+        if (openpty(&master_, &slave, name, nullptr, nullptr) != 0)
+            throw std::runtime_error("openpty");
+        ::close(slave);
+        std::string fresh = link_ + ".new";
+        if (symlink(name, fresh.c_str()) != 0 || rename(fresh.c_str(), link_.c_str()) != 0)
+            throw std::runtime_error("symlink");
+    }
+    void unplug()
+    {
+        if (master_ >= 0) ::close(master_);
+        master_ = -1;
+    }
+    void send(const Bytes& bytes)
+    {
+        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
+    // Everything the layer has written so far (waits a little for the first byte).
+    Bytes received()
+    {
+        Bytes all;
+        uint8_t chunk[256];
+        pollfd pfd{master_, POLLIN, 0};
+        while (poll(&pfd, 1, all.empty() ? 1000 : 20) > 0) {
+            ssize_t n = ::read(master_, chunk, sizeof chunk);
+            if (n <= 0) break;
+            all.insert(all.end(), chunk, chunk + n);
+        }
+        return all;
+    }
+    const std::string& link() const { return link_; }
+
+private:
+    TempDir dir_;
+    std::string link_;
+    int master_ = -1;
+};
+
+int32_t readInto(PosixSerial& serial, Bytes& out, int32_t count, int32_t timeoutMs)
+{
+    out.assign(static_cast<size_t>(count), 0);
+    serial.SerialSetReadTimeout(Port, timeoutMs, 0);
+    int32_t n = serial.SerialRead(Port, out.data(), count);
+    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return n;
+}
+
+TEST(PosixSerial, readsTheAskedCountAndLeavesTheRestForTheNextRead)
+{
+    Pty pty;
+    PosixSerial serial;
+    ASSERT_EQ(serial.SerialOpen(Port), LINKRA_OK);
+    ASSERT_EQ(serial.SerialSetLine(Port, 0x13, 0x03), LINKRA_OK);
+    pty.send(hexBytes("01 02 03 04 05 06 07 08 09 0A"));
+    Bytes got;
+    EXPECT_EQ(readInto(serial, got, 7, 5000), 7); // returns at the count, not at the time-out
+    EXPECT_EQ(hexText(got), "01 02 03 04 05 06 07");
+    EXPECT_EQ(readInto(serial, got, 3, 5000), 3);
+    EXPECT_EQ(hexText(got), "08 09 0A");
+}
+
+TEST(PosixSerial, returnsWhatCameWhenTheTimeOutRunsOut)
+{
+    Pty pty;
+    PosixSerial serial;
+    ASSERT_EQ(serial.SerialOpen(Port), LINKRA_OK);
+    pty.send(hexBytes("11 22 33"));
+    Bytes got;
+    EXPECT_EQ(readInto(serial, got, 7, 20), 3);
+    EXPECT_EQ(hexText(got), "11 22 33");
+    EXPECT_EQ(readInto(serial, got, 7, 20), 0);
+}
+
+TEST(PosixSerial, writesTheBytesInOrder)
+{
+    Pty pty;
+    PosixSerial serial;
+    ASSERT_EQ(serial.SerialOpen(Port), LINKRA_OK);
+    Bytes request = withCrc(hexBytes("01 03 00 00 00 01"));
+    EXPECT_EQ(serial.SerialWrite(Port, request.data(), 8), 8);
+    EXPECT_EQ(pty.received(), request);
+}
+
+TEST(PosixSerial, discardsStaleInputAndATailThatCameAfterTheFlush)
+{
+    Pty pty;
+    PosixSerial serial;
+    ASSERT_EQ(serial.SerialOpen(Port), LINKRA_OK);
+    ASSERT_EQ(serial.SerialSetLine(Port, 0x0A, 0x1B), LINKRA_OK); // 4800: a gap of 8 ms
+    // Sent in one write, so once its first byte is in, the stale rest is in too.
+    pty.send(hexBytes("00 AA BB CC"));
+    Bytes got;
+    ASSERT_EQ(readInto(serial, got, 1, 1000), 1);
+    EXPECT_EQ(serial.SerialFlush(Port, DiscardReceived), LINKRA_OK);
+    EXPECT_EQ(readInto(serial, got, 4, 10), 0);
+
+    // 6 bytes of an 8-byte echo read, the flush, then the last 2 bytes come.
+    pty.send(hexBytes("01 05 00 00 FF 00"));
+    EXPECT_EQ(readInto(serial, got, 6, 1000), 6);
+    EXPECT_EQ(serial.SerialFlush(Port, DiscardWithTail), LINKRA_OK);
+    pty.send(hexBytes("8C 3A"));
+    Bytes request = withCrc(hexBytes("01 03 00 00 00 01"));
+    serial.SerialWrite(Port, request.data(), 8); // the line settles first, the tail is dropped
+    EXPECT_EQ(pty.received(), request);
+    pty.send(hexBytes("01 03 02 00 2A"));
+    EXPECT_EQ(readInto(serial, got, 5, 1000), 5);
+    EXPECT_EQ(hexText(got), "01 03 02 00 2A");
+}
+
+TEST(PosixSerial, answersNotOpenOnEveryRoleOfAPortThatIsNotOpen)
+{
+    PosixSerial serial;
+    uint8_t buffer[8] = {};
+    for (int32_t port : {Port, 0, -1, 256}) {
+        EXPECT_EQ(serial.SerialSetLine(port, 0x0D, 0x1B), LINKRA_NOT_OPEN) << port;
+        EXPECT_EQ(serial.SerialClose(port), LINKRA_NOT_OPEN) << port;
+        EXPECT_EQ(serial.SerialStatus(port), LINKRA_NOT_OPEN) << port;
+        EXPECT_LT(serial.SerialWrite(port, buffer, 8), 0) << port;
+        EXPECT_EQ(serial.SerialSetReadTimeout(port, 100, 0), LINKRA_NOT_OPEN) << port;
+        EXPECT_LT(serial.SerialRead(port, buffer, 8), 0) << port;
+        EXPECT_EQ(serial.SerialFlush(port, DiscardWithTail), LINKRA_NOT_OPEN) << port;
+    }
+}
+
+TEST(PosixSerial, setsTheLineAndReportsItInTheStatusWord)
+{
+    Pty pty;
+    PosixSerial serial;
+    ASSERT_EQ(serial.SerialOpen(Port), LINKRA_OK);
+    EXPECT_EQ(serial.SerialStatus(Port), (0x0C << 8) | (0x03 << 16)); // 9600 8N1 when opened
+    struct Line {
+        int32_t rate, format, result;
+    };
+    const Line lines[] = {
+        {0x0D, 0x1B, LINKRA_OK}, // even parity: a pseudo-terminal runs without it
+        {0x0A, 0x0B, LINKRA_OK},
+        {0x13, 0x03, LINKRA_OK},
+        {0x0B, 0x03, LINKRA_BAD_PARAMETER},
+        {0x0D, 0x13, LINKRA_BAD_PARAMETER},
+    };
+    for (const Line& line : lines) {
+        int32_t before = serial.SerialStatus(Port);
+        EXPECT_EQ(serial.SerialSetLine(Port, line.rate, line.format), line.result) << line.rate;
+        int32_t expected =
+            line.result == LINKRA_OK ? (line.rate << 8) | (line.format << 16) : before;
+        EXPECT_EQ(serial.SerialStatus(Port), expected) << line.rate;
+    }
+    termios tio{};
+    int fd = ::open(pty.link().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    tcgetattr(fd, &tio);
+    ::close(fd);
+    EXPECT_EQ(cfgetospeed(&tio), B921600);
+    EXPECT_EQ(tio.c_lflag & (ICANON | ECHO), 0u); // raw
+    EXPECT_EQ(tio.c_iflag & (IXON | IXOFF), 0u);  // no flow control
+    EXPECT_EQ(tio.c_cflag & CRTSCTS, 0u);
+    EXPECT_EQ(serial.SerialClose(Port), LINKRA_OK);
+    EXPECT_EQ(serial.SerialClose(Port), LINKRA_NOT_OPEN);
+}
+
+TEST(PosixSerial, opensOnlyTerminalsAndEachOnlyOnce)
+{
+    Pty pty;
+    PosixSerial serial;
+    ASSERT_EQ(serial.SerialOpen(Port), LINKRA_OK);
+    setenv("LINKRA_COM12", pty.link().c_str(), 1);
+    EXPECT_EQ(serial.SerialOpen(12), LINKRA_NOT_OPEN); // the same device through another port
+    EXPECT_EQ(serial.SerialStatus(12), LINKRA_NOT_OPEN);
+
+    TempDir dir;
+    std::ofstream(dir / "plain") << "not a terminal";
+    setenv("LINKRA_COM13", (dir / "plain").c_str(), 1);
+    EXPECT_EQ(serial.SerialOpen(13), LINKRA_NOT_OPEN);
+    setenv("LINKRA_COM14", (dir / "missing").c_str(), 1);
+    EXPECT_EQ(serial.SerialOpen(14), LINKRA_NOT_OPEN);
+
+    EXPECT_EQ(serial.SerialOpen(Port), LINKRA_OK); // reopening a port of its own is fine
+}
+
+TEST(PosixSerial, failsAtOnceWhenTheDeviceGoesAndReopensItWhenItComesBack)
+{
+    Pty pty;
+    PosixSerial serial;
+    ASSERT_EQ(serial.SerialOpen(Port), LINKRA_OK);
+    ASSERT_EQ(serial.SerialSetLine(Port, 0x0D, 0x1B), LINKRA_OK);
+    pty.unplug();
+    Bytes got;
+    EXPECT_EQ(readInto(serial, got, 7, 60000), -1); // no waiting for the time-out
+    EXPECT_NE(serial.SerialStatus(Port) & LINKRA_STATUS_LOST, 0);
+    Bytes request = withCrc(hexBytes("01 03 00 00 00 01"));
+    EXPECT_EQ(serial.SerialWrite(Port, request.data(), 8), -1); // still gone
+
+    pty.plug();
+    EXPECT_EQ(serial.SerialWrite(Port, request.data(), 8), 8);
+    EXPECT_EQ(pty.received(), request);
+    EXPECT_EQ(serial.SerialStatus(Port), (0x0D << 8) | (0x1B << 16)); // same line settings
+    pty.send(hexBytes("01 03 02 00 07"));
+    EXPECT_EQ(readInto(serial, got, 5, 1000), 5);
+}
+
+} // namespace

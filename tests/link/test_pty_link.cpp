@@ -1,0 +1,267 @@
+// linkra end to end: the exported operations over a real pseudo-terminal against a libmodbus
+// RTU server.
+#include <gtest/gtest.h>
+
+#include "linkra.h"
+#include "modbus_peer.h"
+#include "outputs.h"
+
+namespace {
+
+using Misbehaviour = ModbusPeer::Misbehaviour;
+constexpr int32_t Slave = 1;
+constexpr double Fail = LINKRA_COMM_FAIL;
+
+// A peer on its own pseudo-terminal, opened as `Port` with the program's default line
+// (19200 bit/s, even parity) and closed at the end.
+class PtyLink : public ::testing::Test {
+protected:
+    static constexpr int32_t Port = 3;
+
+    void SetUp() override
+    {
+        peer.assignPort(Port);
+        ASSERT_EQ(OpenPort_Modbus(Port, 2, 2), LINKRA_OK);
+    }
+    void TearDown() override { ClosePort_Modbus(Port); }
+
+    // A read the peer answers properly, to see that nothing of an earlier reply is left.
+    void expectCleanRead()
+    {
+        peer.misbehave(Misbehaviour::None);
+        peer.setHolding(4097, 0x1234);
+        int before = peer.requests();
+        EXPECT_EQ(Get_4X_D1(Port, Slave, 4097), 0x1234);
+        EXPECT_EQ(peer.requests(), before + 1);
+    }
+
+    ModbusPeer peer{Slave};
+};
+
+struct EndToEnd {
+    const char* name;
+    std::function<void(ModbusPeer&)> prepare;
+    std::function<Outputs(int32_t port)> call;
+    std::vector<double> expected;                   // result, then elements
+    std::function<bool(const ModbusPeer&)> written; // what a write left at the peer
+};
+
+void fillHolding(ModbusPeer& peer, int number, int n, int first, int step)
+{
+    for (int k = 0; k < n; ++k)
+        peer.setHolding(number + k, first + k * step);
+}
+
+void fillInput(ModbusPeer& peer, int number, int n, int first, int step)
+{
+    for (int k = 0; k < n; ++k)
+        peer.setInput(number + k, first + k * step);
+}
+
+auto none = [](ModbusPeer&) {};
+
+// clang-format off
+const EndToEnd EndToEndCases[] = {
+    {"Get_4X_D1",   [](ModbusPeer& p) { p.setHolding(4097, 0xFFFF); }, [](int32_t port) { return one(Get_4X_D1(port, Slave, 4097)); },   {-1}, {}},
+    {"Get_4X_UnD1", [](ModbusPeer& p) { p.setHolding(4097, 0xFFFF); }, [](int32_t port) { return one(Get_4X_UnD1(port, Slave, 4097)); }, {65535}, {}},
+    {"Get_3X_D1",   [](ModbusPeer& p) { p.setInput(2, 0x8000); },      [](int32_t port) { return one(Get_3X_D1(port, Slave, 2)); },      {-32768}, {}},
+    {"Get_3X_UnD1", [](ModbusPeer& p) { p.setInput(2, 0x8000); },      [](int32_t port) { return one(Get_3X_UnD1(port, Slave, 2)); },    {32768}, {}},
+    {"Get_4X_D8",   [](ModbusPeer& p) { fillHolding(p, 0x101, 8, -3000, 1000); }, [](int32_t port) { return ints(8, [=](int32_t* a) { return Get_4X_D8(port, Slave, 0x101, a); }); },   wordValues(8, -3000, 1000, true), {}},
+    {"Get_4X_UnD8", [](ModbusPeer& p) { fillHolding(p, 0x101, 8, -3000, 1000); }, [](int32_t port) { return ints(8, [=](int32_t* a) { return Get_4X_UnD8(port, Slave, 0x101, a); }); }, wordValues(8, -3000, 1000, false), {}},
+    {"Get_3X_D8",   [](ModbusPeer& p) { fillInput(p, 33, 8, -4, 1); },   [](int32_t port) { return ints(8, [=](int32_t* a) { return Get_3X_D8(port, Slave, 33, a); }); },   wordValues(8, -4, 1, true), {}},
+    {"Get_3X_UnD8", [](ModbusPeer& p) { fillInput(p, 33, 8, -4, 1); },   [](int32_t port) { return ints(8, [=](int32_t* a) { return Get_3X_UnD8(port, Slave, 33, a); }); }, wordValues(8, -4, 1, false), {}},
+    {"Get_4X_D16",  [](ModbusPeer& p) { fillHolding(p, 0x1001, 16, 32760, 1); }, [](int32_t port) { return ints(16, [=](int32_t* a) { return Get_4X_D16(port, Slave, 0x1001, a); }); }, wordValues(16, 32760, 1, true), {}},
+    {"Get_4X_DX",   [](ModbusPeer& p) { fillHolding(p, 0x2011, 64, -100, 37); }, [](int32_t port) { return ints(64, [=](int32_t* a) { return Get_4X_DX(port, Slave, 0x2011, 64, a); }); }, wordValues(64, -100, 37, true), {}},
+    {"Get_3X_DX",   [](ModbusPeer& p) { fillInput(p, 4097, 16, 65530, 1); },   [](int32_t port) { return ints(16, [=](int32_t* a) { return Get_3X_DX(port, Slave, 4097, 16, a); }); }, wordValues(16, 65530, 1, true), {}},
+    {"Get_4X_DR1",  [](ModbusPeer& p) { p.setHolding(0x20, 0); p.setHolding(0x21, 0x3F80); }, [](int32_t port) { return one(Get_4X_DR1(port, Slave, 0x20)); }, {1.0}, {}},
+    {"Get_3X_DR1",  [](ModbusPeer& p) { p.setInput(0x20, 0); p.setInput(0x21, 0xC000); },     [](int32_t port) { return one(Get_3X_DR1(port, Slave, 0x20)); }, {-2.0}, {}},
+    {"Get_3X_DR8",  [](ModbusPeer& p) { for (int k = 0; k < 8; ++k) { p.setInput(1 + 2 * k, 0); p.setInput(2 + 2 * k, 0x3F80 + 0x80 * k); } },
+                    [](int32_t port) { return floats(8, [=](float* a) { return Get_3X_DR8(port, Slave, 1, a); }); }, {1, 1, 2, 4, 8, 16, 32, 64, 128}, {}},
+    {"Set_4X_D1",   none, [](int32_t port) { return one(Set_4X_D1(port, Slave, 3, -10000)); }, {55536},
+                    [](const ModbusPeer& p) { return p.holding(3) == 0xD8F0; }},
+    {"Set_4X_D16",  none, [](int32_t port) { return one(Set_4X_D16(port, Slave, 0x2011, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, -1, 70000)); }, {16},
+                    [](const ModbusPeer& p) { return p.holding(0x2011) == 1 && p.holding(0x201E) == 14 && p.holding(0x201F) == 0xFFFF && p.holding(0x2020) == 0x1170; }},
+    {"Get_0X_B16",  [](ModbusPeer& p) { p.setCoil(1, true); p.setCoil(3, true); }, [](int32_t port) { return ints(2, [=](int32_t* a) { return Get_0X_B16(port, Slave, 1, a); }); }, {5, 5, 0}, {}},
+    {"Get_1X_B16",  [](ModbusPeer& p) { for (int n : {8, 9, 16}) p.setDiscreteInput(n, true); }, [](int32_t port) { return ints(2, [=](int32_t* a) { return Get_1X_B16(port, Slave, 1, a); }); }, {128, 128, 129}, {}},
+    {"Get_0X_Bit1", [](ModbusPeer& p) { p.setCoil(3, true); }, [](int32_t port) { return one(Get_0X_Bit1(port, Slave, 3)); }, {1}, {}},
+    {"Get_1X_Bit1", [](ModbusPeer& p) { p.setDiscreteInput(3, true); }, [](int32_t port) { return one(Get_1X_Bit1(port, Slave, 2)); }, {0}, {}},
+    {"Set_0X_Bit1", none, [](int32_t port) { return one(Set_0X_Bit1(port, Slave, 5)); }, {255},
+                    [](const ModbusPeer& p) { return p.coil(5); }},
+    {"Rst_0X_Bit1", [](ModbusPeer& p) { p.setCoil(5, true); }, [](int32_t port) { return one(Rst_0X_Bit1(port, Slave, 5)); }, {0},
+                    [](const ModbusPeer& p) { return !p.coil(5); }},
+};
+// clang-format on
+
+TEST_F(PtyLink, everyOperationReadsAndWritesThePeerWithOneRequest)
+{
+    for (const EndToEnd& c : EndToEndCases) {
+        c.prepare(peer);
+        int before = peer.requests();
+        Outputs got = c.call(Port);
+        EXPECT_EQ(flatten(got), c.expected) << c.name;
+        EXPECT_TRUE(got.canaryKept) << c.name;
+        EXPECT_EQ(peer.requests(), before + 1) << c.name;
+        if (c.written) {
+            EXPECT_TRUE(c.written(peer)) << c.name;
+        }
+    }
+}
+
+struct Fault {
+    const char* name;
+    Misbehaviour how;
+    int times; // -1: every request
+    std::function<Outputs(int32_t port)> call;
+    std::vector<double> expected;
+    int requests; // sends the operation made, as the peer saw them
+};
+
+auto readOne = [](int32_t port) { return one(Get_4X_D1(port, Slave, 1)); };
+auto readInputs = [](int32_t port) {
+    return ints(8, [=](int32_t* a) { return Get_3X_D8(port, Slave, 1, a); });
+};
+auto writeOne = [](int32_t port) { return one(Set_4X_D1(port, Slave, 1, 7)); };
+auto readCoils = [](int32_t port) {
+    return ints(2, [=](int32_t* a) { return Get_0X_B16(port, Slave, 1, a); });
+};
+auto forceCoil = [](int32_t port) { return one(Set_0X_Bit1(port, Slave, 1)); };
+const std::vector<double> Fail8(9, Fail);
+const std::vector<double> Fail2(3, Fail);
+
+// clang-format off
+const Fault Faults[] = {
+    {"silent: an exact read resends once",              Misbehaviour::Silent,    -1, readOne,    {Fail},  2},
+    {"silent: a CRC-checked read resends once",         Misbehaviour::Silent,    -1, readInputs, Fail8,   2},
+    {"silent: a write does not resend",                 Misbehaviour::Silent,    -1, writeOne,   {Fail},  1},
+    {"silent: a coil read does not resend",             Misbehaviour::Silent,    -1, readCoils,  Fail2,   1},
+    {"silent once: the resend is answered",             Misbehaviour::Silent,     1, readOne,    {42},    2},
+    {"exception: an exact read resends once",           Misbehaviour::Exception, -1, readOne,    {Fail},  2},
+    {"exception: a write fails at once",                Misbehaviour::Exception, -1, writeOne,   {Fail},  1},
+    {"exception: a coil read fails at once",            Misbehaviour::Exception, -1, readCoils,  Fail2,   1},
+    {"wrong CRC: an exact read resends once",           Misbehaviour::WrongCrc,  -1, readOne,    {Fail},  2},
+    {"wrong CRC once: the resend is taken",             Misbehaviour::WrongCrc,   1, readOne,    {42},    2},
+    {"wrong CRC: a CRC-checked read sends three times", Misbehaviour::WrongCrc,  -1, readInputs, Fail8,   3},
+    {"wrong CRC twice: the third reply is taken",       Misbehaviour::WrongCrc,   2, readInputs, {-1, -1, 0, 1, 2, 3, 4, 5, 6}, 3},
+    {"wrong CRC: a write fails at once",                Misbehaviour::WrongCrc,  -1, writeOne,   {Fail},  1},
+    {"wrong CRC: a coil read fails at once",            Misbehaviour::WrongCrc,  -1, readCoils,  Fail2,   1},
+    {"wrong CRC: a coil write reads too little to see it", Misbehaviour::WrongCrc, -1, forceCoil, {255},  1},
+    {"garbage: an exact read fails after one resend",   Misbehaviour::Garbage,   -1, readOne,    {Fail},  2},
+    {"garbage: a write fails",                          Misbehaviour::Garbage,   -1, writeOne,   {Fail},  1},
+};
+// clang-format on
+
+class PtyFault : public PtyLink, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(PtyFault, failsAsTheRulesSayAndLeavesNothingBehind)
+{
+    const Fault& f = GetParam();
+    peer.setHolding(1, 42);
+    for (int k = 0; k < 8; ++k)
+        peer.setInput(1 + k, k - 1);
+    peer.misbehave(f.how, f.times);
+    Outputs got = f.call(Port);
+    EXPECT_EQ(flatten(got), f.expected);
+    EXPECT_TRUE(got.canaryKept);
+    EXPECT_EQ(peer.requests(), f.requests);
+    expectCleanRead();
+}
+
+std::string faultName(const ::testing::TestParamInfo<Fault>& info)
+{
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Peer, PtyFault, ::testing::ValuesIn(Faults), faultName);
+
+// The reply to the first send comes during the resend's read and is taken; the reply to the
+// resend comes after the call is over and must not pass for the reply to the next request.
+TEST_F(PtyLink, aLateReplyIsNeverTakenForTheNextRequestsReply)
+{
+    peer.setHolding(1, 111);
+    peer.setHolding(2, 222);
+    peer.setLateDelay(std::chrono::milliseconds(300));
+    peer.misbehave(Misbehaviour::LateReply, 2);
+    EXPECT_EQ(Get_4X_D1(Port, Slave, 1), 111);
+    ASSERT_TRUE(peer.waitForReplies(2));
+    EXPECT_EQ(peer.requests(), 2);
+    EXPECT_EQ(Get_4X_D1(Port, Slave, 2), 222);
+    EXPECT_EQ(peer.requests(), 3);
+}
+
+TEST_F(PtyLink, aLateWriteEchoIsDiscardedBeforeTheNextRequest)
+{
+    peer.setLateDelay(std::chrono::milliseconds(150));
+    peer.misbehave(Misbehaviour::LateReply, 1);
+    EXPECT_EQ(Set_4X_D1(Port, Slave, 1, 42), LINKRA_COMM_FAIL);
+    ASSERT_TRUE(peer.waitForReplies(1));
+    EXPECT_EQ(peer.holding(1), 42); // the write itself was done
+    expectCleanRead();
+}
+
+TEST_F(PtyLink, theUnreadTailOfACoilWriteEchoDoesNotReachTheNextReply)
+{
+    EXPECT_EQ(Set_0X_Bit1(Port, Slave, 2), 255);
+    EXPECT_EQ(Rst_0X_Bit1(Port, Slave, 2), 0);
+    EXPECT_FALSE(peer.coil(2));
+    expectCleanRead();
+}
+
+TEST_F(PtyLink, aLongCountedReadAt4800BitPerSecondGetsTimeForTheWholeReply)
+{
+    ASSERT_EQ(OpenPort_Modbus(Port, 0, 2), LINKRA_OK);
+    peer.setLineRate(4800); // 133 bytes take 305 ms, more than the 150 ms time-out
+    fillHolding(peer, 1, 64, 0, 3);
+    std::vector<int32_t> values(64);
+    EXPECT_EQ(Get_4X_DX(Port, Slave, 1, 64, values.data()), 0);
+    EXPECT_EQ(values[63], 189);
+    EXPECT_EQ(peer.requests(), 1);
+}
+
+TEST_F(PtyLink, anUnpluggedAdapterFailsEveryCallAndWorksAgainWhenPluggedBack)
+{
+    peer.setHolding(5, 55);
+    ASSERT_EQ(Get_4X_D1(Port, Slave, 5), 55);
+    peer.unplug();
+    EXPECT_EQ(Get_4X_D1(Port, Slave, 5), LINKRA_COMM_FAIL);
+    EXPECT_EQ(Set_4X_D1(Port, Slave, 5, 1), LINKRA_COMM_FAIL);
+    std::vector<int32_t> bytes(2);
+    EXPECT_EQ(Get_0X_B16(Port, Slave, 1, bytes.data()), LINKRA_COMM_FAIL);
+    int32_t status = GetPort_Status(Port);
+    EXPECT_NE(status & LINKRA_STATUS_LOST, 0);
+    EXPECT_EQ(status >> 8, 0x0D | (0x1B << 8));
+
+    peer.replug();
+    EXPECT_EQ(Get_4X_D1(Port, Slave, 5), 55); // no Close and Open needed
+    EXPECT_EQ(GetPort_Status(Port) & LINKRA_STATUS_LOST, 0);
+    peer.unplug();
+    peer.replug();
+    EXPECT_EQ(OpenPort_Modbus(Port, 2, 2), LINKRA_OK); // Open recovers too
+    EXPECT_EQ(Get_4X_D1(Port, Slave, 5), 55);
+}
+
+TEST_F(PtyLink, aClosedPortSendsNothingAndFails)
+{
+    EXPECT_EQ(ClosePort_Modbus(Port), LINKRA_OK);
+    EXPECT_EQ(ClosePort_Modbus(Port), LINKRA_NOT_OPEN);
+    EXPECT_EQ(GetPort_Status(Port), LINKRA_NOT_OPEN);
+    std::vector<int32_t> values(8, 0);
+    EXPECT_EQ(Get_4X_D8(Port, Slave, 1, values.data()), LINKRA_COMM_FAIL);
+    EXPECT_EQ(values, std::vector<int32_t>(8, LINKRA_COMM_FAIL));
+    EXPECT_EQ(Set_4X_D1(Port, Slave, 1, 1), LINKRA_COMM_FAIL);
+    EXPECT_EQ(peer.requests(), 0);
+    EXPECT_EQ(OpenPort_Modbus(Port, 2, 2), LINKRA_OK);
+    expectCleanRead();
+}
+
+TEST(PtyLinkOpen, reportsADeviceThatCannotBeOpened)
+{
+    setenv("LINKRA_COM4", "/nonexistent/ttyUSB9", 1);
+    EXPECT_EQ(OpenPort_Modbus(4, 2, 2), LINKRA_NOT_OPEN);
+    EXPECT_EQ(Get_4X_D1(4, Slave, 1), LINKRA_COMM_FAIL);
+    EXPECT_EQ(OpenPort_Modbus(4, 9, 2), LINKRA_BAD_PARAMETER);
+}
+
+} // namespace
