@@ -5,6 +5,8 @@
 #include "core/scaling.h"
 #include "core/state.h"
 #include "platform/frame_control.h"
+#include "trend/lsqx.h"
+#include "trend/trend_panel.h"
 
 #include <QDateTime>
 
@@ -139,10 +141,18 @@ ssqx::ssqx() : trend_(std::make_unique<MainTrend>())
     setClientSizeTwips(this, ssqx_layout::kClientWidth, ssqx_layout::kClientHeight);
     build();
     connectHandlers();
-    // Written by their focus; the history window is not there to lead to.
+    // Written by their focus.
     for (QPushButton* write : {Command11, Command17, Command25})
         write->setVisible(false);
-    Command29->setEnabled(false);
+    const auto area = ssqx_layout::kTrendArea;
+    setTrend(std::make_unique<trend::TrendPanel>(
+        trend::kFastTrend,
+        trend::TrendHost{this,
+                         &Timer1,
+                         &Label2(9),
+                         &Label2(10),
+                         {&D_3W(0), &D_3W(1), &D_3W(2), &D_3W(3), &D_3W(4), &D_3W(5)},
+                         {area.x, area.y, area.w, area.h}}));
     setKeyPreview(true);
     centerOnScreen(this);
 }
@@ -252,7 +262,6 @@ void ssqx::Form_Load()
     trend_->setUp();
     CloseGuard = true;
     Timer1.setEnabled(true);
-    Timer2.setEnabled(true);
     Timer3.setEnabled(true);
 }
 
@@ -274,7 +283,7 @@ void ssqx::Command29_Click()
     trend_->release();
     CloseGuard = false;
     unload();
-    // The history window takes over here; until it exists the button is disabled.
+    showForm<lsqx>();
 }
 
 void ssqx::Form_KeyDown(int& KeyCode, int)

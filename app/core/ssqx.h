@@ -96,7 +96,7 @@ public:
     Frame *Frame1, *Frame2, *Frame3, *Frame4, *Frame5, *Frame6, *Frame7, *Frame8, *Frame9, *Frame10;
 
     Timer Timer1{this, 200, [this] { Timer1_Timer(); }};
-    Timer Timer2{this, 1000, [] {}}; // the chart's redraw, driven by the trend
+    // The chart's redraw timer Timer2 is the trend's own.
     Timer Timer3{this, 1000, [this] { Timer3_Timer(); }};
 
 private:
