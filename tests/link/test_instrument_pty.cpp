@@ -4,26 +4,15 @@
 
 #include "linkra.h"
 #include "modbus_peer.h"
+#include "pty_link.h"
 
 namespace {
 
 using Misbehaviour = ModbusPeer::Misbehaviour;
-constexpr int32_t Slave = 1;
+constexpr int32_t Slave = PtyLink::PeerSlave;
 constexpr int32_t Fail = LINKRA_COMM_FAIL;
 
-class InstrumentPty : public ::testing::Test {
-protected:
-    static constexpr int32_t Port = 4;
-
-    void SetUp() override
-    {
-        peer.assignPort(Port);
-        ASSERT_EQ(OpenPort_Modbus(Port, 2, 2), LINKRA_OK);
-    }
-    void TearDown() override { ClosePort_Modbus(Port); }
-
-    ModbusPeer peer{Slave};
-};
+using InstrumentPty = PtyLink;
 
 TEST_F(InstrumentPty, writesAndReadsASegmentTimeInMilliseconds)
 {
