@@ -35,8 +35,8 @@ constexpr int kPlotLeft = 1040, kPlotTop = 270;
 constexpr int kPlotWidth = 12010, kPlotHeight = 7510;
 constexpr int kSideWidth = 1000;
 constexpr int kTimeRow = 7780, kDateRow = 8005, kLabelHeight = 225;
-constexpr TwipsRect kFrame{0, 8230, 8600, 510};
-constexpr int kKeyWidth = 1170, kKeyPitch = 1215;
+constexpr TwipsRect kFrame{0, 8230, 9000, 510};
+constexpr int kKeyWidth = 1230, kKeyPitch = 1265;
 
 QString qs(const char* text)
 {
