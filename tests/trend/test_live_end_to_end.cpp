@@ -46,10 +46,8 @@ protected:
         Clock::advance(1000 * seconds);
         poller->Timer1.fire();
         recorder->Timer1.fire();
-        if (ssqx* w = loadedForm<ssqx>())
-            w->Timer1.fire();
-        if (lsqx* h = loadedForm<lsqx>())
-            h->Timer1.fire();
+        if (ssqx* w = loadedForm<ssqx>()) w->Timer1.fire();
+        if (lsqx* h = loadedForm<lsqx>()) h->Timer1.fire();
     }
 
     SimProcess sim{{"--step", "5"}};
@@ -100,16 +98,14 @@ TEST_F(LiveTrendOnTheSimulator, NewRecordsAppearInTheMainWindowsLiveTrend)
 TEST_F(LiveTrendOnTheSimulator, Screenshots)
 {
     const char* folder = std::getenv("VEXTRAL_SCREENSHOTS");
-    if (!folder)
-        GTEST_SKIP() << "VEXTRAL_SCREENSHOTS is not set";
+    if (!folder) GTEST_SKIP() << "VEXTRAL_SCREENSHOTS is not set";
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     const auto setSv1 = [](ssqx& w, const char* value) {
         w.T_3RW(2).setText(value);
         w.Command11_Click();
     };
     for (int s = 0; s < 310; ++s) {
-        if (s == 120)
-            setSv1(*main, "600");
+        if (s == 120) setSv1(*main, "600");
         second();
     }
     for (int zoomOut = 0; zoomOut < 3; ++zoomOut)
@@ -122,8 +118,7 @@ TEST_F(LiveTrendOnTheSimulator, Screenshots)
     for (int s = 0; s < 250; ++s) {
         // The history window has no set-point entry: the controller's own
         // program would change it; here the link does.
-        if (s == 40 || s == 130)
-            library.Set_4X_D1(1, 1, 3, s == 40 ? 4500 : 2500);
+        if (s == 40 || s == 130) library.Set_4X_D1(1, 1, 3, s == 40 ? 4500 : 2500);
         second(10);
     }
     lsqx* history = loadedForm<lsqx>();
