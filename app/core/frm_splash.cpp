@@ -1,8 +1,10 @@
 #include "core/frm_splash.h"
 
+#include "core/met1.h"
 #include "core/ssqx.h"
 #include "core/state.h"
 #include "platform/twips.h"
+#include "trend/mscom.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -50,6 +52,8 @@ void frmSplash::Timer1_Timer()
     Timer1.setEnabled(false);
     unload();
     showForm<ssqx>();
+    hideForm<Met1>();
+    hideForm<mscom>();
 }
 
 // The background picture: the controller's name on a dark blue gradient.

@@ -4,7 +4,10 @@
 #include "core/numbers.h"
 #include "core/scaling.h"
 #include "core/state.h"
+#include "platform/clock.h"
 #include "platform/frame_control.h"
+#include "trend/lsqx.h"
+#include "trend/trend_panel.h"
 
 #include <QDateTime>
 
@@ -139,10 +142,18 @@ ssqx::ssqx() : trend_(std::make_unique<MainTrend>())
     setClientSizeTwips(this, ssqx_layout::kClientWidth, ssqx_layout::kClientHeight);
     build();
     connectHandlers();
-    // Written by their focus; the history window is not there to lead to.
+    // Written by their focus.
     for (QPushButton* write : {Command11, Command17, Command25})
         write->setVisible(false);
-    Command29->setEnabled(false);
+    const auto area = ssqx_layout::kTrendArea;
+    setTrend(std::make_unique<trend::TrendPanel>(
+        trend::kFastTrend,
+        trend::TrendHost{this,
+                         &Timer1,
+                         &Label2(9),
+                         &Label2(10),
+                         {&D_3W(0), &D_3W(1), &D_3W(2), &D_3W(3), &D_3W(4), &D_3W(5)},
+                         {area.x, area.y, area.w, area.h}}));
     setKeyPreview(true);
     centerOnScreen(this);
 }
@@ -252,7 +263,6 @@ void ssqx::Form_Load()
     trend_->setUp();
     CloseGuard = true;
     Timer1.setEnabled(true);
-    Timer2.setEnabled(true);
     Timer3.setEnabled(true);
 }
 
@@ -274,7 +284,7 @@ void ssqx::Command29_Click()
     trend_->release();
     CloseGuard = false;
     unload();
-    // The history window takes over here; until it exists the button is disabled.
+    showForm<lsqx>();
 }
 
 void ssqx::Form_KeyDown(int& KeyCode, int)
@@ -305,7 +315,7 @@ void ssqx::Timer3_Timer()
 {
     if (trend_->rulerOn()) return;
     // One reading of the clock, so that date and time agree across midnight.
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     Label2(9).setText(clockDateText(now.date()));
     Label2(10).setText(clockTimeText(now.time()));
 }

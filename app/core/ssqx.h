@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 
-// The live trend chart that the main window carries in its trend area. The
-// window works without one (this base does nothing); the chart overrides
-// what it needs.
+// The live trend chart that the main window carries. The chart builds its
+// controls into the window's trend area (ssqx_layout::kTrendArea) and is put
+// in place with setTrend. The window works without one: this base does nothing.
 class MainTrend {
 public:
     virtual ~MainTrend() = default;
@@ -27,7 +27,7 @@ public:
     virtual void liveStep() {}
     // Closes the window's database objects; closing them twice is no error.
     virtual void release() {}
-    // A key of the window's dispatch other than Esc, with its own guard.
+    // A key of the window's dispatch other than Esc, acting through its own guard.
     virtual void keyDown(int keyCode) { (void)keyCode; }
     // While the ruler cursor is on, the clock leaves its labels to the cursor.
     virtual bool rulerOn() const { return false; }
@@ -96,7 +96,7 @@ public:
     Frame *Frame1, *Frame2, *Frame3, *Frame4, *Frame5, *Frame6, *Frame7, *Frame8, *Frame9, *Frame10;
 
     Timer Timer1{this, 200, [this] { Timer1_Timer(); }};
-    Timer Timer2{this, 1000, [] {}}; // the chart's redraw, driven by the trend
+    // The chart's redraw timer Timer2 is the trend's own.
     Timer Timer3{this, 1000, [this] { Timer3_Timer(); }};
 
 private:

@@ -3,6 +3,7 @@
 #include "core/ssqx.h"
 
 #include "core/controller_link.h"
+#include "core/met1.h"
 #include "core/numbers.h"
 #include "core/scaling.h"
 #include "core/state.h"
@@ -25,10 +26,11 @@ void setFrom(int32_t& setting, const ComboBox* list)
     if (auto n = wholeNumberOf(list)) setting = *n;
 }
 
+// The poller exists from start-up on; it is created hidden here otherwise.
 void setPollerTimer(bool on)
 {
-    (void)on;
-} // the poller comes next
+    hideForm<Met1>().Timer1.setEnabled(on);
+}
 
 } // namespace
 

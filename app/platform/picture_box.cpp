@@ -8,10 +8,9 @@
 namespace {
 
 // Cuts the segment p-q to the rectangle r (Liang-Barsky). Returns false when
-// nothing of it lies inside or an end is not a number. Keeps far-off
-// coordinates away from the rasteriser, whose fixed-point arithmetic does not
-// take them. A cut end is put exactly on the edge that cut it: interpolating
-// between far-off ends would lose the precision the plot needs.
+// nothing of it lies inside or an end is not a number. Keeps the rasteriser's
+// work to what can be seen, whatever the coordinates. A cut end is put exactly on the edge that cut
+// it: interpolating between far-off ends would lose the precision the plot needs.
 bool clipSegment(QPointF& p, QPointF& q, const QRectF& r)
 {
     if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(q.x()) ||
@@ -58,17 +57,63 @@ bool clipSegment(QPointF& p, QPointF& q, const QRectF& r)
     return true;
 }
 
-Qt::PenStyle qtStyle(DrawStyle style)
+// On and off runs of a patterned line, in pixels; solid lines have none.
+struct Dashes {
+    int on = 0, period = 0;
+};
+
+Dashes dashesOf(DrawStyle style, int width, int thickness)
 {
-    switch (style) {
-    case DrawStyle::Dash:
-        return Qt::DashLine;
-    case DrawStyle::Dot:
-        return Qt::DotLine;
-    case DrawStyle::Solid:
-        break;
+    // Dashed and dotted apply to lines of width 1, as on the original platform.
+    if (width != 1 || style == DrawStyle::Solid) return {};
+    if (style == DrawStyle::Dot) return {thickness, 3 * thickness};
+    return {4 * thickness, 6 * thickness};
+}
+
+// Draws an aliased line from p to q (device pixels) into `image`: one step
+// per pixel along the longer axis, a square of `thickness` pixels at each
+// step, steps in the off runs of `dashes` left out. Both ends are drawn.
+// A rasteriser of our own: QPainter's patterned pens go through its path
+// stroker, many times slower, and a chart redraw draws two thousand lines.
+void rasterLine(QImage& image, QPointF p, QPointF q, int thickness, Dashes dashes, QRgb pixel)
+{
+    int x = static_cast<int>(std::floor(p.x())), y = static_cast<int>(std::floor(p.y()));
+    const int dx = static_cast<int>(std::floor(q.x())) - x;
+    const int dy = static_cast<int>(std::floor(q.y())) - y;
+    const int ax = std::abs(dx), ay = std::abs(dy), sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+    const int steps = std::max(ax, ay);
+    const int low = -(thickness - 1) / 2;
+    const int width = image.width(), height = image.height();
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    // Bresenham: the minor coordinate moves when the error passes half a step.
+    int error = steps / 2;
+    for (int s = 0; s <= steps; ++s) {
+        if (!dashes.period || s % dashes.period < dashes.on) {
+            const int left = std::max(x + low, 0), right = std::min(x + low + thickness, width);
+            const int top = std::max(y + low, 0), bottom = std::min(y + low + thickness, height);
+            for (int row = top; row < bottom; ++row) {
+                auto* line = reinterpret_cast<QRgb*>(bits + row * stride);
+                for (int col = left; col < right; ++col)
+                    line[col] = pixel;
+            }
+        }
+        if (ax >= ay) {
+            x += sx;
+            error -= ay;
+            if (error < 0) {
+                y += sy;
+                error += ax;
+            }
+        } else {
+            y += sy;
+            error -= ax;
+            if (error < 0) {
+                x += sx;
+                error += ay;
+            }
+        }
     }
-    return Qt::SolidLine;
 }
 
 } // namespace
@@ -76,11 +121,6 @@ Qt::PenStyle qtStyle(DrawStyle style)
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-PictureBox::~PictureBox()
-{
-    endPainting();
 }
 
 void PictureBox::setScaleSize(double width, double height)
@@ -98,7 +138,6 @@ void PictureBox::setBackColor(QRgb colour)
 
 void PictureBox::cls()
 {
-    endPainting();
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (surface_.size() != pixels) {
@@ -106,7 +145,7 @@ void PictureBox::cls()
         surface_.setDevicePixelRatio(ratio);
     }
     surface_.fill(backColor_);
-    update();
+    changed();
 }
 
 QPointF PictureBox::toPixels(double x, double y) const
@@ -114,53 +153,36 @@ QPointF PictureBox::toPixels(double x, double y) const
     return {x * width() / scaleWidth_, y * height() / scaleHeight_};
 }
 
-QPainter& PictureBox::painter()
+void PictureBox::changed()
 {
-    if (surface_.isNull() || surface_.size() != (QSizeF(size()) * devicePixelRatioF()).toSize())
-        cls();
-    if (!painter_) {
-        painter_ = std::make_unique<QPainter>(&surface_);
-        penWidth_ = -1;
-    }
-    return *painter_;
-}
-
-void PictureBox::endPainting()
-{
-    painter_.reset();
-}
-
-void PictureBox::applyPen(QRgb colour)
-{
-    if (penWidth_ == drawWidth_ && penStyle_ == drawStyle_ && penColour_ == colour) return;
-    QPen pen(QColor::fromRgb(colour), drawWidth_, qtStyle(drawStyle_), Qt::FlatCap);
-    painter_->setPen(pen);
-    penWidth_ = drawWidth_;
-    penStyle_ = drawStyle_;
-    penColour_ = colour;
+    if (updatePending_) return;
+    updatePending_ = true;
+    update();
 }
 
 void PictureBox::line(double x1, double y1, double x2, double y2, QRgb colour)
 {
-    QPointF p = toPixels(x1, y1), q = toPixels(x2, y2);
-    const double margin = drawWidth_ + 2;
-    if (!clipSegment(p, q, QRectF(rect()).adjusted(-margin, -margin, margin, margin))) return;
-    QPainter& paint = painter();
-    applyPen(colour);
-    paint.drawLine(p, q);
-    update();
+    if (surface_.isNull()) cls();
+    const double ratio = surface_.devicePixelRatio();
+    QPointF p = toPixels(x1, y1) * ratio, q = toPixels(x2, y2) * ratio;
+    const int thickness = std::max(1, static_cast<int>(std::lround(drawWidth_ * ratio)));
+    const double margin = thickness + 2;
+    const QRectF area(QPointF(0, 0), QSizeF(surface_.size()));
+    if (!clipSegment(p, q, area.adjusted(-margin, -margin, margin, margin))) return;
+    rasterLine(surface_, p, q, thickness, dashesOf(drawStyle_, drawWidth_, thickness),
+               colour | 0xFF000000);
+    changed();
 }
 
 QImage PictureBox::image()
 {
-    endPainting();
     if (surface_.isNull()) cls();
     return surface_;
 }
 
 void PictureBox::paintEvent(QPaintEvent* event)
 {
-    endPainting();
+    updatePending_ = false;
     if (surface_.isNull()) cls();
     QPainter screen(this);
     screen.drawImage(event->rect(), surface_,

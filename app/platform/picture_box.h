@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
-#include <memory>
 
 enum class DrawStyle { Solid, Dash, Dot };
 
@@ -36,7 +35,6 @@ public:
 class PictureBox : public QWidget, public Canvas {
 public:
     explicit PictureBox(QWidget* parent = nullptr);
-    ~PictureBox() override;
 
     // The coordinate range that maps onto the whole client area.
     void setScaleSize(double width, double height);
@@ -45,6 +43,7 @@ public:
 
     void setDrawWidth(int pixels) override { drawWidth_ = pixels < 1 ? 1 : pixels; }
     int drawWidth() const { return drawWidth_; }
+    // Dashed and dotted apply to lines of width 1; wider lines are solid.
     void setDrawStyle(DrawStyle style) override { drawStyle_ = style; }
     DrawStyle drawStyle() const { return drawStyle_; }
     void setForeColor(QRgb colour) override { foreColor_ = colour; }
@@ -66,9 +65,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QPainter& painter();
-    void endPainting();
-    void applyPen(QRgb colour);
+    void changed();
 
     double scaleWidth_ = 1;
     double scaleHeight_ = 1;
@@ -78,11 +75,7 @@ private:
     QRgb backColor_ = qRgb(255, 255, 255);
 
     QImage surface_;
-    // Kept open between drawing calls: a redraw draws a few thousand lines.
-    std::unique_ptr<QPainter> painter_;
-    int penWidth_ = -1;
-    DrawStyle penStyle_ = DrawStyle::Solid;
-    QRgb penColour_ = 0;
+    bool updatePending_ = false;
 };
 
 // Line control: a line over a picture box, in the picture box's scale units.

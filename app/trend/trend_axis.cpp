@@ -76,10 +76,10 @@ int labelPoint(int j, int zoom, int firstIdx)
     return j * zoom * 10 + firstIdx + 1;
 }
 
-Stamp liveLabelStamp(Stamp last, int zoom, int k)
+RecordStamp liveLabelStamp(RecordStamp last, int zoom, int k)
 {
     const float step = static_cast<float>(zoom * kFiveMinutes / 30 * k);
-    Stamp next{last.date, last.time + step};
+    RecordStamp next{last.date, last.time + step};
     if (next.time > 1) {
         next.date += 1;
         next.time -= 1;

@@ -3,6 +3,8 @@
 // and the ruler cursor's point. Coordinates are twips, y grows downward.
 #pragma once
 
+#include "platform/clock.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -56,15 +58,9 @@ double percentY(float v, double h, double offset);
 // Point shown by time label j (0..8).
 int labelPoint(int j, int zoom, int firstIdx);
 
-// Date and time of day as the records hold them (OLE Automation day number
-// and fraction of a day).
-struct Stamp {
-    double date = 0;
-    double time = 0;
-};
-// The stamp `k` steps of zoom x 10 records after `last`, as the live labels 7
+// The date and time `k` steps of zoom x 10 records after `last`, as the live labels 7
 // and 8 show it (k = 1, 2 for one-second records, 10, 20 for ten-second ones).
-Stamp liveLabelStamp(Stamp last, int zoom, int k);
+RecordStamp liveLabelStamp(RecordStamp last, int zoom, int k);
 
 // Value of Y-axis label k (0 at the bottom .. 6 at the top).
 int32_t yAxisLabel(int k, int ySpan, int yMin);

@@ -1,8 +1,12 @@
 #include "trend/trend_chart.h"
 
+#include "platform/db.h"
 #include "platform/picture_box.h"
+#include "trend/recording.h"
 
 #include <QLabel>
+
+#include <algorithm>
 
 namespace trend {
 
@@ -34,7 +38,7 @@ TrendChart::TrendChart(const TrendKind& kind) : kind_(kind)
     SetZoom();
 }
 
-Stamp TrendChart::stamp(int n) const
+RecordStamp TrendChart::stamp(int n) const
 {
     if (!inPoints(n)) return {};
     return {TrendDate[n], TrendTime[n]};
@@ -70,10 +74,32 @@ QString TrendChart::historyQuery()
     }
     // The block wraps across the end of the ring: the newest ids from 1 on,
     // the oldest ones below 65500.
-    WinStart = 65500 - (WinSpan - WinEnd);
+    WinStart = ID_RING - (WinSpan - WinEnd);
     return head + QStringLiteral(" not between %1 and %2 order by w_date,w_time ")
                       .arg(WinEnd + 1)
                       .arg(WinStart);
+}
+
+void TrendChart::LoadHistory(DbRecordset& rs)
+{
+    ClearPoints();
+    std::fill(GapMark, GapMark + kPoints - 1, int16_t{0});
+    rs.open(historyQuery().toStdString());
+    rs.moveFirst();
+    // No end-of-rows test: past the last row every read fails and the point
+    // keeps its zeros, as with a failed query.
+    for (int n = 1; n <= WinSpan && n < kPoints; ++n) {
+        TrendDate[n] = rs.fieldDouble(1).value_or(TrendDate[n]);
+        TrendTime[n] = rs.fieldDouble(2).value_or(TrendTime[n]);
+        for (int c = 0; c < 8; ++c)
+            TrendData[n][c] = rs.fieldSingle(3 + c).value_or(TrendData[n][c]);
+        if (isGap(TrendTime[n], TrendTime[n - 1])) GapMark[n] = static_cast<int16_t>(n);
+        rs.moveNext();
+    }
+    rs.close();
+    const RecordStamp first = stamp(FirstIdx + 1);
+    setCaption(clockDate, dateText(first.date));
+    setCaption(clockTime, timeText(first.time));
 }
 
 void TrendChart::DrawGrid()
@@ -98,7 +124,7 @@ void TrendChart::DrawGrid()
 void TrendChart::setTimeLabels()
 {
     for (int j = 0; j < 9; ++j) {
-        const Stamp s = stamp(labelPoint(j, Zoom, FirstIdx));
+        const RecordStamp s = stamp(labelPoint(j, Zoom, FirstIdx));
         setCaption(Label4[j], timeText(s.time));
         setCaption(Label7[j], dateText(s.date));
     }
@@ -106,7 +132,7 @@ void TrendChart::setTimeLabels()
     // The live view labels the two steps after its newest loaded record.
     const std::array<std::pair<int, int>, 2> live{{{7, kind_.liveStep7}, {8, kind_.liveStep8}}};
     for (const auto& [j, k] : live) {
-        const Stamp s = liveLabelStamp(stamp(kLiveSpan), Zoom, k);
+        const RecordStamp s = liveLabelStamp(stamp(kLiveSpan), Zoom, k);
         setCaption(Label4[j], timeText(s.time));
         setCaption(Label7[j], dateText(s.date));
     }

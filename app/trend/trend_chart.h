@@ -81,7 +81,7 @@ public:
     void RedrawChart(const YScale& shared);
 
     // The stamp of point n (0 for an index outside the arrays).
-    Stamp stamp(int n) const;
+    RecordStamp stamp(int n) const;
 
 private:
     void setTimeLabels();

@@ -5,38 +5,13 @@
 #include "linkra.h"
 #include "modbus_peer.h"
 #include "outputs.h"
+#include "pty_link.h"
 
 namespace {
 
 using Misbehaviour = ModbusPeer::Misbehaviour;
 constexpr int32_t Slave = 1;
 constexpr double Fail = LINKRA_COMM_FAIL;
-
-// A peer on its own pseudo-terminal, opened as `Port` with the program's default line
-// (19200 bit/s, even parity) and closed at the end.
-class PtyLink : public ::testing::Test {
-protected:
-    static constexpr int32_t Port = 3;
-
-    void SetUp() override
-    {
-        peer.assignPort(Port);
-        ASSERT_EQ(OpenPort_Modbus(Port, 2, 2), LINKRA_OK);
-    }
-    void TearDown() override { ClosePort_Modbus(Port); }
-
-    // A read the peer answers properly, to see that nothing of an earlier reply is left.
-    void expectCleanRead()
-    {
-        peer.misbehave(Misbehaviour::None);
-        peer.setHolding(4097, 0x1234);
-        int before = peer.requests();
-        EXPECT_EQ(Get_4X_D1(Port, Slave, 4097), 0x1234);
-        EXPECT_EQ(peer.requests(), before + 1);
-    }
-
-    ModbusPeer peer{Slave};
-};
 
 struct EndToEnd {
     const char* name;

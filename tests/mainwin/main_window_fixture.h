@@ -1,11 +1,15 @@
 #pragma once
 // A fresh main window over a fresh process state for each test, unloaded and
 // destroyed afterwards.
+#include "core/met1.h"
 #include "core/ssqx.h"
 #include "core/state.h"
 #include "platform/window_platform.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 // The back colour of a control as 0xRRGGBB.
 inline std::uint32_t rgbOf(const QWidget* control)
@@ -17,6 +21,8 @@ class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // The windows' database file is this test's own (and absent unless the test makes it).
+        setenv("VEXTRAL_DRIVES", drives.path().c_str(), 1);
         resetProcessState();
         setEndProgramHandler([this] { ++programEnds; });
         w = &loadForm<ssqx>();
@@ -28,10 +34,13 @@ protected:
             main->CloseGuard = false;
             main->unload();
         }
+        unloadForm<Met1>();
         disposeUnloadedForms();
         setEndProgramHandler({});
+        unsetenv("VEXTRAL_DRIVES");
     }
 
+    TempDir drives;
     ssqx* w = nullptr;
     int programEnds = 0;
 };

@@ -1,6 +1,7 @@
 // The main window's load, line set-up, keys, close protection, main loop and
 // clock, against a fake link.
 #include "main_window_fixture.h"
+#include "trend/trend_panel.h"
 
 #include "core/clock_text.h"
 #include "fake_link.h"
@@ -65,10 +66,12 @@ TEST_F(MainWindow, LoadFillsTheListsWithTheirDefaults)
     EXPECT_TRUE(w->Option2(2).Value());
     EXPECT_FALSE(w->Option2(0).Value() || w->Option2(1).Value());
     EXPECT_TRUE(w->Command21->isEnabled());
-    EXPECT_FALSE(w->Command29->isEnabled()) << "no history window to lead to yet";
+    EXPECT_TRUE(w->Command29->isEnabled());
     EXPECT_TRUE(w->CloseGuard);
     EXPECT_EQ(w->windowTitle(), "\r\nProcess Controller  TZ7315       OverView");
-    EXPECT_TRUE(w->Timer1.Enabled() && w->Timer2.Enabled() && w->Timer3.Enabled());
+    const auto& chart = dynamic_cast<const trend::TrendPanel&>(w->trend());
+    EXPECT_TRUE(w->Timer1.Enabled() && chart.Timer2.Enabled() && w->Timer3.Enabled());
+    EXPECT_EQ(chart.Timer2.Interval(), 1000);
     EXPECT_EQ(w->Timer1.Interval(), 200);
     EXPECT_EQ(w->Timer3.Interval(), 1000);
     EXPECT_TRUE(link.calls.empty()) << "the load touches neither the line nor the controller";
@@ -113,12 +116,15 @@ TEST_F(MainWindow, OpenTwiceKeepsTheFirstPortAndCloseClosesTheLast)
     w->Combo1->setListIndex(4);
     w->Command9->click();
     EXPECT_EQ(link.ops(), (std::vector<std::string>{"OpenPort_Modbus", "OpenPort_Modbus"}));
+    EXPECT_TRUE(loadedForm<Met1>()->Timer1.Enabled());
     w->Command10->click();
     EXPECT_EQ(link.calls.back(), (Call{"ClosePort_Modbus", 5}));
     EXPECT_FALSE(w->Command21->isEnabled());
+    EXPECT_FALSE(loadedForm<Met1>()->Timer1.Enabled());
     EXPECT_EQ(PortNo, 5) << "Close leaves the settings";
     w->Command9->click();
     EXPECT_TRUE(w->Command21->isEnabled());
+    EXPECT_TRUE(loadedForm<Met1>()->Timer1.Enabled());
 }
 
 TEST_F(MainWindow, EscEndsTheProgramWithoutClosingThePort)

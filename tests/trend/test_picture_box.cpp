@@ -86,6 +86,32 @@ TEST(PictureBox, PenWidthAndStyle)
     }
 }
 
+TEST(PictureBox, SlopedLinesAreUnbrokenFromEndToEnd)
+{
+    // Shallow: one pixel in every column from x 20 to 620; steep: one in every row.
+    const struct {
+        double x1, y1, x2, y2;
+        bool byColumn;
+        int from, to;
+    } rows[] = {
+        {300, 1500, 9300, 4500, true, 20, 620},
+        {9300, 4500, 300, 1500, true, 20, 620},
+        {1500, 300, 4500, 7200, false, 20, 480},
+    };
+    for (const auto& row : rows) {
+        Box b;
+        b.box.line(row.x1, row.y1, row.x2, row.y2, kRed);
+        const QImage image = b.box.image();
+        for (int i = row.from; i <= row.to; ++i) {
+            int lit = 0;
+            for (int j = 0; j < (row.byColumn ? 500 : 800); ++j)
+                lit +=
+                    ((row.byColumn ? image.pixel(i, j) : image.pixel(j, i)) | 0xFF000000) == kRed;
+            ASSERT_EQ(lit, 1) << (row.byColumn ? "column " : "row ") << i;
+        }
+    }
+}
+
 TEST(PictureBox, FarOffAndInvalidCoordinatesAreClippedNotRefused)
 {
     Box b;
@@ -93,7 +119,8 @@ TEST(PictureBox, FarOffAndInvalidCoordinatesAreClippedNotRefused)
     EXPECT_GE(b.redInRow(200), 799);
     // The plot's diagonal, from far off on both sides.
     b.box.line(6000 - 12000e6, 3750 - 7500e6, 6000 + 12000e6, 3750 + 7500e6, kRed);
-    EXPECT_EQ(b.at(400, 250), kRed);
+    EXPECT_TRUE(b.at(400, 249) == kRed || b.at(400, 250) == kRed);
+    EXPECT_TRUE(b.at(0, 0) == kRed && b.at(799, 499) == kRed);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     b.box.cls();
     b.box.line(nan, 0, 6000, 3000, kRed);

@@ -115,7 +115,7 @@ TEST(TrendAxis, LiveLabelsAfterTheNewestRecord)
         {clock(23, 59, 0), 4, 20, "00:12:20", 1},
     };
     for (const auto& row : rows) {
-        const Stamp s = liveLabelStamp({40000, row.time}, row.zoom, row.k);
+        const RecordStamp s = liveLabelStamp({40000, row.time}, row.zoom, row.k);
         EXPECT_EQ(timeText(s.time), row.text) << row.zoom << " " << row.k;
         EXPECT_EQ(s.date, 40000 + row.dayAdded) << row.text;
     }

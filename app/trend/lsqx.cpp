@@ -1,0 +1,110 @@
+#include "trend/lsqx.h"
+
+#include "core/clock_text.h"
+#include "core/navigation.h"
+#include "core/numbers.h"
+#include "core/state.h"
+#include "platform/clock.h"
+
+namespace {
+
+constexpr int kClientWidth = 14220, kClientHeight = 10020;
+constexpr TwipsRect kChartArea{60, 1215, 14100, 8745};
+constexpr QRgb kValueColour = 0xFFFFC0FF;
+constexpr QRgb kClockColour = 0xFF80FF80;
+
+// The captions name the value beside them.
+constexpr const char* kValueCaptions[] = {"PV值", "输出OP", "SV值", "PV1值", "PV2值", "SV1值"};
+
+QString qs(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+lsqx::lsqx()
+{
+    setWindowTitle(qs("过程控制仪表"));
+    setClientSizeTwips(this, kClientWidth, kClientHeight);
+    Label12 = addControl<QLabel>(this, {60, 60, 5000, 450}, qs("历史长周期曲线"));
+    QFont title = Label12->font();
+    title.setPointSize(16);
+    title.setBold(true);
+    Label12->setFont(title);
+    for (int k = 0; k < 6; ++k) {
+        const int x = 60 + k * 2060;
+        Label1.add(k, addControl<QLabel>(this, {x, 645, 800, 420}, qs(kValueCaptions[k])));
+        QLabel* value = D_3W.add(k, addControl<QLabel>(this, {x + 820, 645, 1180, 420}, "0"));
+        value->setAlignment(Qt::AlignCenter);
+        value->setFrameShape(QFrame::Panel);
+        value->setFrameShadow(QFrame::Sunken);
+        setBackColor(value, QColor::fromRgb(kValueColour));
+    }
+    for (int i : {9, 10}) {
+        QLabel* clock =
+            Label2.add(i, addControl<QLabel>(this, {7000 + (i - 9) * 2200, 90, 2100, 390}));
+        clock->setAlignment(Qt::AlignCenter);
+        clock->setFrameShape(QFrame::Panel);
+        clock->setFrameShadow(QFrame::Sunken);
+        clock->setStyleSheet("color: #FF0000;");
+        setBackColor(clock, QColor::fromRgb(kClockColour));
+    }
+    Command1 = addControl<QPushButton>(this, {12660, 90, 1500, 390}, qs("返回"));
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+
+    trend = std::make_unique<trend::TrendPanel>(
+        trend::kSlowTrend,
+        trend::TrendHost{this,
+                         &Timer1,
+                         &Label2(9),
+                         &Label2(10),
+                         {&D_3W(0), &D_3W(1), &D_3W(2), &D_3W(3), &D_3W(4), &D_3W(5)},
+                         kChartArea});
+    setKeyPreview(true);
+    centerOnScreen(this);
+}
+
+lsqx::~lsqx() = default;
+
+void lsqx::Form_Load()
+{
+    trend->setUp();
+    Timer1.setEnabled(true);
+    Timer3.setEnabled(true);
+}
+
+void lsqx::Form_Unload(int&)
+{
+    trend->release();
+}
+
+void lsqx::Form_KeyDown(int& KeyCode, int)
+{
+    if (KeyCode == 27)
+        Command1_Click();
+    else
+        trend->keyDown(KeyCode);
+}
+
+void lsqx::Command1_Click()
+{
+    trend->closeDatabase();
+    ReturnToMain(*this);
+}
+
+void lsqx::Timer1_Timer()
+{
+    trend->liveStep();
+    for (int k = 0; k < 6; ++k)
+        D_3W(k).setText(singleText(PVarr[k]));
+}
+
+void lsqx::Timer3_Timer()
+{
+    if (trend->rulerOn()) return;
+    // One reading of the clock, so that date and time agree across midnight.
+    const QDateTime now = Clock::now();
+    Label2(9).setText(clockDateText(now.date()));
+    Label2(10).setText(clockTimeText(now.time()));
+}

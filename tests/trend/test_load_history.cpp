@@ -1,0 +1,187 @@
+// LoadHistory on a real SQLite file: the wrap and no-wrap blocks and their
+// bounds, short tables, missing ids, gap marks, a missing database.
+#include "platform/db.h"
+#include "temp_db.h"
+#include "trend/trend_chart.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using namespace trend;
+
+namespace {
+
+const QDateTime kNoon(QDate(2026, 3, 14), QTime(12, 0, 0));
+
+struct LoadFixture {
+    explicit LoadFixture(const TrendKind& kind = kFastTrend) : chart(kind)
+    {
+        chart.clockDate = &date;
+        chart.clockTime = &time;
+    }
+    void load(int32_t end, int32_t span)
+    {
+        DbConnection connection;
+        connection.open(TempDb::kConnection);
+        DbRecordset rs;
+        rs.setConnection(&connection);
+        chart.WinEnd = end;
+        chart.WinSpan = span;
+        chart.LoadHistory(rs);
+    }
+    // The id of the record at point n: the fill puts id + c in channel c.
+    int idAt(int n) const { return static_cast<int>(chart.TrendData[n][0]); }
+
+    TempDb db;
+    TrendChart chart;
+    QLabel date, time;
+};
+
+} // namespace
+
+TEST(LoadHistory, BlockWithoutWrapHoldsTheIdsUpToWinEndInTimeOrder)
+{
+    LoadFixture f;
+    f.db.fillRing("pv_data", 1, 1000, kNoon, 1);
+    f.load(1000, 241);
+    EXPECT_EQ(f.chart.WinStart, 759);
+    EXPECT_EQ(f.idAt(1), 760);
+    EXPECT_EQ(f.idAt(241), 1000);
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(f.chart.TrendData[120][c], 879 + c) << c;
+    EXPECT_EQ(f.chart.TrendTime[241], TempDb::oleTime(kNoon.addSecs(999)));
+    EXPECT_EQ(f.chart.TrendDate[241], TempDb::oleDate(kNoon));
+    EXPECT_EQ(f.idAt(242), 0);
+    EXPECT_EQ(f.idAt(0), 0);
+    // Point 181 is the first one shown at zoom 1.
+    EXPECT_EQ(f.date.text(), dateText(TempDb::oleDate(kNoon)));
+    EXPECT_EQ(f.time.text(), timeText(f.chart.TrendTime[181]));
+
+    f.load(241, 241); // WinStart 0: ids 1..241
+    EXPECT_EQ(f.chart.WinStart, 0);
+    EXPECT_EQ(f.idAt(1), 1);
+    EXPECT_EQ(f.idAt(241), 241);
+}
+
+TEST(LoadHistory, BlockAcrossTheEndOfTheRingTakesTheOldestIdsFirst)
+{
+    LoadFixture f;
+    // The ring has gone round: ids 65200..65500 are older than 1..100.
+    f.db.fillRing("pv_data", 65200, 301, kNoon, 1);
+    f.db.fillRing("pv_data", 1, 100, kNoon.addSecs(301), 1);
+    f.load(100, 241);
+    EXPECT_EQ(f.chart.WinStart, 65359);
+    EXPECT_EQ(f.idAt(1), 65360);
+    EXPECT_EQ(f.idAt(141), 65500);
+    EXPECT_EQ(f.idAt(142), 1);
+    EXPECT_EQ(f.idAt(241), 100);
+    for (int n = 2; n <= 241; ++n)
+        EXPECT_EQ(f.chart.GapMark[n], 0) << n;
+}
+
+TEST(LoadHistory, PagedBlockOfTheHistoryWindow)
+{
+    LoadFixture f(kSlowTrend);
+    f.db.fillRing("Lpv_wdjl", 1, 500, kNoon, 10);
+    f.load(400, 321);
+    EXPECT_EQ(f.idAt(1), 80);
+    EXPECT_EQ(f.idAt(321), 400);
+    EXPECT_EQ(f.idAt(322), 0);
+    for (int n = 2; n <= 321; ++n)
+        EXPECT_EQ(f.chart.GapMark[n], 0) << n;
+}
+
+TEST(LoadHistory, FewerRowsThanTheWindowLeaveZerosAndAGapMark)
+{
+    LoadFixture f;
+    f.db.fillRing("pv_data", 1, 50, kNoon, 1);
+    f.load(50, 241); // the wrap query of a fresh ring
+    EXPECT_EQ(f.idAt(1), 1);
+    EXPECT_EQ(f.idAt(50), 50);
+    EXPECT_EQ(f.chart.GapMark[1], 1); // noon lies far from the time 0 of point 0
+    EXPECT_EQ(f.chart.GapMark[51], 51);
+    for (int n = 52; n <= 241; ++n) {
+        EXPECT_EQ(f.idAt(n), 0) << n;
+        EXPECT_EQ(f.chart.TrendTime[n], 0) << n;
+        EXPECT_EQ(f.chart.GapMark[n], 0) << n;
+    }
+    // Every label of zoom 1 shows an empty point: midnight of day 0.
+    EXPECT_EQ(f.time.text(), "00:00:00");
+    EXPECT_EQ(f.date.text(), dateText(0));
+}
+
+TEST(LoadHistory, MissingIdsArePackedWithoutHoles)
+{
+    LoadFixture f;
+    f.db.fillRing("pv_data", 1, 1000, kNoon, 1);
+    f.db.exec("DELETE FROM pv_data WHERE w_id BETWEEN 800 AND 809");
+    f.load(1000, 241);
+    EXPECT_EQ(f.idAt(40), 799);
+    EXPECT_EQ(f.idAt(41), 810);
+    EXPECT_EQ(f.idAt(231), 1000);
+    EXPECT_EQ(f.idAt(232), 0);
+    EXPECT_EQ(f.chart.GapMark[41], 0) << "ten seconds are no gap";
+    EXPECT_EQ(f.chart.GapMark[232], 232);
+}
+
+TEST(LoadHistory, GapMarksFromFiveMinutesAndAcrossMidnight)
+{
+    const struct {
+        int secondsApart;
+        QTime firstTime;
+        bool gap;
+        bool emptyAfterGap; // the empty point 3, at time 0, after the second record
+    } rows[] = {
+        {299, QTime(12, 0, 0), false, true},
+        {300, QTime(12, 0, 0), true, true},
+        {301, QTime(12, 0, 0), true, true},
+        // The next record lies on the next day, at 00:00:00 like an empty point.
+        {1, QTime(23, 59, 59), true, false},
+    };
+    for (const auto& row : rows) {
+        LoadFixture f;
+        const QDateTime first(QDate(2026, 3, 14), row.firstTime);
+        f.db.fillRing("pv_data", 1, 1, first, 1);
+        f.db.fillRing("pv_data", 2, 1, first.addSecs(row.secondsApart), 1);
+        f.load(2, 3);
+        EXPECT_EQ(f.chart.GapMark[2] != 0, row.gap) << row.secondsApart;
+        EXPECT_EQ(f.chart.GapMark[3] != 0, row.emptyAfterGap) << row.secondsApart;
+    }
+    // A first record within five minutes after midnight has no gap before it.
+    LoadFixture f;
+    f.db.fillRing("pv_data", 1, 2, QDateTime(QDate(2026, 3, 14), QTime(0, 4, 0)), 1);
+    f.load(2, 2);
+    EXPECT_EQ(f.chart.GapMark[1], 0);
+}
+
+TEST(LoadHistory, ReloadClearsWhatTheLastLoadLeft)
+{
+    LoadFixture f;
+    f.db.fillRing("pv_data", 1, 1000, kNoon, 1);
+    f.load(1000, 321);
+    f.db.exec("DELETE FROM pv_data WHERE w_id > 100");
+    f.chart.GapMark[300] = 300;
+    f.load(100, 241);
+    EXPECT_EQ(f.idAt(100), 100);
+    EXPECT_EQ(f.idAt(101), 0);
+    EXPECT_EQ(f.idAt(321), 0);
+    EXPECT_EQ(f.chart.GapMark[300], 0);
+}
+
+TEST(LoadHistory, MissingDatabaseOrTableLeavesEveryPointZero)
+{
+    for (bool fileThere : {false, true}) {
+        LoadFixture f;
+        f.db.fillRing("pv_data", 1, 500, kNoon, 1);
+        if (fileThere)
+            f.db.exec("DROP TABLE pv_data");
+        else
+            std::filesystem::remove(f.db.file());
+        f.load(500, 241);
+        for (int n = 0; n <= 321; ++n) {
+            ASSERT_EQ(f.idAt(n), 0) << n;
+            ASSERT_EQ(f.chart.TrendTime[n], 0) << n;
+        }
+        EXPECT_EQ(f.time.text(), "00:00:00");
+    }
+}

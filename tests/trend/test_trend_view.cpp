@@ -1,0 +1,509 @@
+// The trend of the main window on a real database: set-up, live step, zoom,
+// ruler cursor, paging, Y-range editor, keys and release.
+#include "trend_window_fixture.h"
+
+#include "core/numbers.h"
+
+using trend::TrendPanel;
+
+namespace {
+
+constexpr std::uint32_t kYellow = 0xFFFF00;
+
+std::uint32_t rgbOf(const QWidget* control)
+{
+    return backColor(control).rgb() & 0xFFFFFF;
+}
+
+// A tick of the window's main loop, when the loop is running.
+void tick(ssqx& w)
+{
+    if (w.Timer1.Enabled()) w.Timer1.fire();
+}
+
+// The recorder's next one-second record, as the main loop sees it.
+void newRecord(ssqx& w)
+{
+    NewRecFast = true;
+    Clock::advance(1000);
+    tick(w);
+}
+
+} // namespace
+
+class MainWindowTrend : public TrendWindowTest {};
+
+TEST_F(MainWindowTrend, SetUpLoadsTheNewestRecordsAndStartsLive)
+{
+    recordFast(1, 1000, 1000);
+    ssqx& w = openMain();
+    TrendPanel& p = chartOf(w);
+    EXPECT_TRUE(TrendOpen);
+    EXPECT_TRUE(w.CloseGuard);
+    EXPECT_EQ(p.CurId, 1000);
+    EXPECT_EQ(p.chart.Zoom, 1);
+    EXPECT_EQ(p.chart.WinSpan, 241);
+    EXPECT_EQ(p.chart.LiveCount, 241);
+    EXPECT_EQ(idAt(p, 1), 760);
+    EXPECT_EQ(idAt(p, 241), 1000);
+    EXPECT_FALSE(p.hc->isEnabled());
+    EXPECT_FALSE(p.hc->tabStop());
+    EXPECT_FALSE(p.Command3->isEnabled()); // F2 Zoom in
+    EXPECT_FALSE(p.Command7->isEnabled()); // F6 Left
+    EXPECT_FALSE(p.Command2->isEnabled() || p.Command6->isEnabled());
+    EXPECT_TRUE(p.Command4->isEnabled() && p.Command5->isEnabled() && p.Command8->isEnabled());
+    EXPECT_TRUE(p.YKD->isVisibleTo(&w) && p.Command26->isVisibleTo(&w));
+    EXPECT_EQ(p.YKD->text(), "");
+    EXPECT_EQ(p.YKD1->text(), "0");
+    EXPECT_EQ(p.Command5->text(), "F4 Gauge");
+    EXPECT_EQ(p.Label11->text(), "Range");
+    EXPECT_EQ(p.Label9->text(), "Y轴最大值");
+    const char* fixed[] = {"-10", "10", "30", "50", "70", "90", "110"};
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(p.Label6(k).text(), fixed[k]);
+    EXPECT_TRUE(p.Timer2.Enabled());
+    // The first drawing labelled the axis with the newest records' times.
+    EXPECT_EQ(p.Label4(6).text(), trend::timeText(p.chart.TrendTime[241]));
+    EXPECT_EQ(p.pt->scaleWidth(), 12008);
+    EXPECT_EQ(p.pt->scaleHeight(), 7508);
+}
+
+TEST_F(MainWindowTrend, LiveStepSetsTheYAxisAndAppendsEachNewRecord)
+{
+    recordFast(1, 1000, 1000);
+    ssqx& w = openMain();
+    TrendPanel& p = chartOf(w);
+    YMin = 100;
+    YSpan = 500;
+    PVarr[0] = 123.5f;
+    PVarr[5] = -7;
+    tick(w);
+    const char* axis[] = {"100", "183", "267", "350", "433", "517", "600"};
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(p.Label5(k).text(), axis[k]) << k;
+    EXPECT_EQ(p.chart.LiveCount, 241) << "no new record yet";
+
+    newRecord(w);
+    EXPECT_FALSE(NewRecFast);
+    EXPECT_EQ(p.chart.LiveCount, 242);
+    EXPECT_EQ(p.chart.AppendIdx, 242);
+    EXPECT_EQ(p.chart.TrendData[242][0], 123.5f);
+    EXPECT_EQ(p.chart.TrendData[242][5], -7);
+    const RecordStamp now = Clock::stamp();
+    EXPECT_EQ(p.chart.TrendDate[242], now.date);
+    EXPECT_EQ(p.chart.TrendTime[242], now.time);
+    EXPECT_EQ(p.chart.GapMark[242], 0);
+    EXPECT_EQ(idAt(p, 241), 1000) << "the loaded points stay";
+}
+
+TEST_F(MainWindowTrend, ReloadAfterTwentyRecordsPerZoomLevel)
+{
+    for (int zoom = 1; zoom <= 4; ++zoom) {
+        db.exec("DELETE FROM pv_data");
+        recordFast(1, 2000, 1000);
+        ssqx& w = openMain();
+        TrendPanel& p = chartOf(w);
+        for (int z = 1; z < zoom; ++z)
+            p.Command4_Click();
+        ASSERT_EQ(p.chart.Zoom, zoom);
+        PVarr[0] = 5555;
+        const int threshold = 241 + 20 * zoom;
+        for (int n = 242; n < threshold; ++n)
+            newRecord(w);
+        EXPECT_EQ(p.chart.LiveCount, threshold - 1) << zoom;
+        EXPECT_EQ(idAt(p, 241), 1000) << zoom;
+        // The recorder has moved on meanwhile; the next record reloads.
+        db.exec("UPDATE sl_void SET w_cur = 1100");
+        newRecord(w);
+        EXPECT_EQ(p.CurId, 1100) << zoom;
+        EXPECT_EQ(p.chart.LiveCount, 241) << zoom;
+        EXPECT_EQ(idAt(p, 240), 1099) << zoom;
+        EXPECT_EQ(p.chart.TrendData[241][0], 5555) << "point 241 takes the live values";
+        EXPECT_EQ(p.chart.TrendData[242][0], 0) << zoom;
+        w.CloseGuard = false;
+        w.unload();
+        disposeUnloadedForms();
+    }
+}
+
+TEST_F(MainWindowTrend, ZoomInAfterAppendingReloadsAtTheNextRecord)
+{
+    recordFast(1, 1000, 1000);
+    ssqx& w = openMain();
+    TrendPanel& p = chartOf(w);
+    p.Command4_Click(); // zoom 2
+    for (int n = 242; n <= 275; ++n)
+        newRecord(w);
+    ASSERT_EQ(p.chart.LiveCount, 275);
+    p.Command3_Click(); // zoom 1: 60 + 275 - 241 points shown
+    EXPECT_EQ(p.chart.LiveCount, 275) << "zooming loads nothing";
+    PVarr[0] = 42;
+    newRecord(w);
+    EXPECT_EQ(p.chart.LiveCount, 241);
+    EXPECT_EQ(p.chart.TrendData[241][0], 42);
+}
+
+TEST_F(MainWindowTrend, ZoomStepsItsButtonsAndTheSliderSteps)
+{
+    ssqx& w = openMain();
+    TrendPanel& p = chartOf(w);
+    const struct {
+        bool out;
+        int zoom, step;
+        bool zoomInEnabled, zoomOutEnabled;
+    } steps[] = {
+        {true, 2, 75, true, true},    {true, 3, 50, true, true},  {true, 4, 38, true, false},
+        {true, 4, 38, true, false}, // F1 at level 4: refused by its guard
+        {false, 3, 50, true, true},   {false, 2, 75, true, true}, {false, 1, 150, false, true},
+        {false, 1, 150, false, true}, // F2 at level 1
+    };
+    for (const auto& s : steps) {
+        int key = s.out ? 112 : 113;
+        w.Form_KeyDown(key, 0);
+        EXPECT_EQ(p.chart.Zoom, s.zoom);
+        EXPECT_EQ(p.chart.XStep, trend::zoomLevel(s.zoom)->xStep);
+        EXPECT_EQ(p.hc->smallChange(), s.step);
+        EXPECT_EQ(p.hc->largeChange(), s.step);
+        EXPECT_EQ(p.Command3->isEnabled(), s.zoomInEnabled) << s.zoom;
+        EXPECT_EQ(p.Command4->isEnabled(), s.zoomOutEnabled) << s.zoom;
+    }
+}
+
+TEST_F(MainWindowTrend, RulerOnStopsTheLoopAndTheCursorReadsThePoints)
+{
+    recordFast(1, 1000, 1000);
+    ssqx& w = openMain();
+    TrendPanel& p = chartOf(w);
+    int f4 = 115;
+    w.Form_KeyDown(f4, 0);
+    EXPECT_TRUE(p.RulerOn);
+    EXPECT_FALSE(w.Timer1.Enabled());
+    EXPECT_TRUE(p.hc->isEnabled());
+    EXPECT_EQ(p.Command5->text(), "F4 复原");
+    EXPECT_EQ(p.Line1->borderColor(), 0xFFFFFF00);
+    EXPECT_EQ(p.Line1->x1(), 1);
+    EXPECT_EQ(p.Line1->y2(), 330);
+
+    p.hc->setValue(1500); // 10 points right of point 180
+    const int point = 190;
+    EXPECT_EQ(p.Line1->borderColor(), 0xFFC000C0);
+    EXPECT_EQ(p.Line1->x1(), 1500);
+    EXPECT_EQ(p.Line1->y2(), 7500);
+    EXPECT_EQ(w.Label2(9).text(), trend::dateText(p.chart.TrendDate[point]));
+    EXPECT_EQ(w.Label2(10).text(), trend::timeText(p.chart.TrendTime[point]));
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(w.D_3W(k).text(), singleText(p.chart.TrendData[point][k])) << k;
+        EXPECT_EQ(rgbOf(&w.D_3W(k)), kYellow) << k;
+    }
+    EXPECT_EQ(w.D_3W(0).text(), "949"); // record 949 is point 190
+    EXPECT_EQ(rgbOf(&w.Label2(9)), kYellow);
+    // The clock leaves the cursor's labels alone.
+    w.Timer3.fire();
+    EXPECT_EQ(w.Label2(10).text(), trend::timeText(p.chart.TrendTime[point]));
+
+    Clock::advance(10'000);
+    recordFast(1001, 5, 1005);
+    w.Form_KeyDown(f4, 0);
+    EXPECT_FALSE(p.RulerOn);
+    EXPECT_TRUE(w.Timer1.Enabled());
+    EXPECT_FALSE(p.hc->isEnabled());
+    EXPECT_EQ(p.hc->value(), 0);
+    EXPECT_EQ(p.Command5->text(), "F4 标尺");
+    EXPECT_EQ(p.Line1->borderColor(), 0xFF00FF00);
+    EXPECT_EQ(p.Line1->x1(), 0);
+    EXPECT_EQ(p.CurId, 1005) << "ruler off loads the newest records";
+    tick(w);
+    EXPECT_EQ(rgbOf(&w.Label2(9)), 0x80FF80u);
+    EXPECT_EQ(rgbOf(&w.D_3W(0)), 0xFFC0FFu);
+}
+
+TEST_F(MainWindowTrend, CursorPointAtZoom4LeftEndReadsPointZero)
+{
+    recordFast(1, 1000, 1000);
+    ssqx& w = openMain();
+    TrendPanel& p = chartOf(w);
+    for (int z = 0; z < 3; ++z)
+        p.Command4_Click();
+    p.Command5_Click();
+    p.hc->setValue(18); // below 19: point 0, which no load fills
+    EXPECT_EQ(w.D_3W(0).text(), "0");
+    EXPECT_EQ(w.Label2(10).text(), "00:00:00");
+    p.hc->setValue(19);
+    EXPECT_EQ(w.D_3W(0).text(), "760");
+}
+
+TEST_F(MainWindowTrend, PagingTowardOlderRecordsAndBack)
+{
+    recordFast(1, 2000, 2000);
+    ssqx& w = openMain();
+    TrendPanel& p = chartOf(w);
+    int f7 = 118, f6 = 117;
+    w.Form_KeyDown(f7, 0);
+    EXPECT_EQ(p.PageOff, 1);
+    EXPECT_FALSE(w.Timer1.Enabled());
+    EXPECT_TRUE(p.Command7->isEnabled());
+    EXPECT_EQ(p.chart.WinEnd, 1940);
+    EXPECT_EQ(p.chart.WinSpan, 321);
+    EXPECT_EQ(p.chart.LiveCount, 321);
+    EXPECT_EQ(idAt(p, 1), 1620);
+    EXPECT_EQ(idAt(p, 321), 1940);
+    w.Form_KeyDown(f7, 0);
+    EXPECT_EQ(idAt(p, 321), 1880);
+
+    // New records do not move a paged window.
+    Clock::advance(60'000);
+    recordFast(2001, 10, 2010);
+    w.Form_KeyDown(f6, 0);
+    EXPECT_EQ(p.PageOff, 1);
+    EXPECT_EQ(idAt(p, 321), 1940);
+    EXPECT_FALSE(w.Timer1.Enabled());
+    w.Form_KeyDown(f6, 0);
+    EXPECT_EQ(p.PageOff, 0);
+    EXPECT_EQ(p.CurId, 2010);
+    EXPECT_EQ(idAt(p, 241), 2010);
+    EXPECT_TRUE(w.Timer1.Enabled());
+    EXPECT_FALSE(p.Command7->isEnabled());
+    w.Form_KeyDown(f6, 0); // F6 at the live view: its guard refuses
+    EXPECT_EQ(p.PageOff, 0);
+}
+
+TEST_F(MainWindowTrend, PagingStopsAtTheOldestRecord)
+{
+    const struct {
+        int records;  // ids 1..records, newest = records, the ring not gone round
+        int accepted; // pages F7 loads before it is refused
+    } rows[] = {
+        {381, 0},             // the first page back would reach past id 1
+        {382, 1}, {60, 0},    // at most 60 records: nothing older to page to
+        {50, 0},  {1000, 11}, // 1000 - 60 x 11 = 340 > 321; 12 pages would leave 280
+    };
+    for (const auto& row : rows) {
+        db.exec("DELETE FROM pv_data");
+        recordFast(1, row.records, row.records);
+        ssqx& w = openMain();
+        TrendPanel& p = chartOf(w);
+        for (int i = 0; i < row.accepted; ++i) {
+            p.Command8_Click();
+            ASSERT_FALSE(p.AtOldest) << row.records << " page " << i + 1;
+        }
+        const int32_t shownEnd = p.chart.WinEnd;
+        int f7 = 118;
+        w.Form_KeyDown(f7, 0);
+        EXPECT_TRUE(p.AtOldest) << row.records;
+        EXPECT_FALSE(p.Command8->isEnabled());
+        EXPECT_EQ(p.PageOff, row.accepted + 1);
+        EXPECT_EQ(p.chart.WinEnd, shownEnd) << "nothing loaded";
+        EXPECT_FALSE(w.Timer1.Enabled());
+        EXPECT_TRUE(p.Command7->isEnabled());
+        const int pages = p.PageOff;
+        w.Form_KeyDown(f7, 0); // refused by its guard now
+        EXPECT_EQ(p.PageOff, pages);
+        // F6 goes back one page: to the live view when none was accepted.
+        int f6 = 117;
+        w.Form_KeyDown(f6, 0);
+        EXPECT_FALSE(p.AtOldest);
+        EXPECT_TRUE(p.Command8->isEnabled());
+        EXPECT_EQ(w.Timer1.Enabled(), row.accepted == 0) << row.records;
+        w.CloseGuard = false;
+        w.unload();
+        disposeUnloadedForms();
+    }
+}
+
+TEST_F(MainWindowTrend, PagingIntoTheTopOfAWrappedRing)
+{
+    recordFastWrapped(60);
+    ssqx& w = openMain();
+    TrendPanel& p = chartOf(w);
+    EXPECT_TRUE(p.RingWrapped);
+    p.Command8_Click();
+    EXPECT_FALSE(p.AtOldest);
+    EXPECT_EQ(p.chart.WinEnd, 65500);
+    EXPECT_EQ(idAt(p, 1), 65180);
+    EXPECT_EQ(idAt(p, 321), 65500);
+    p.Command8_Click();
+    EXPECT_EQ(p.chart.WinEnd, 65440);
+}
+
+TEST_F(MainWindowTrend, PagingAcrossTheEndOfAWrappedRing)
+{
+    // E = 300 - 60 lies within the first 321 ids: the page wraps into the top.
+    recordFastWrapped(300);
+    ssqx& w = openMain();
+    TrendPanel& p = chartOf(w);
+    p.Command8_Click();
+    EXPECT_FALSE(p.AtOldest);
+    EXPECT_EQ(p.chart.WinEnd, 240);
+    EXPECT_EQ(idAt(p, 1), 65420);
+    EXPECT_EQ(idAt(p, 81), 65500);
+    EXPECT_EQ(idAt(p, 82), 1);
+    EXPECT_EQ(idAt(p, 321), 240);
+}
+
+TEST_F(MainWindowTrend, PagingNeverGoesBeyondSixteenBitOffsets)
+{
+    recordFastWrapped(40000);
+    ssqx& w = openMain();
+    TrendPanel& p = chartOf(w);
+    p.PageOff = TrendPanel::kMaxPageOff - 1;
+    p.Command8_Click();
+    EXPECT_EQ(p.PageOff, 546);
+    EXPECT_EQ(p.chart.WinEnd, 40000 - 60 * 546);
+    p.Command8_Click();
+    EXPECT_TRUE(p.AtOldest);
+    EXPECT_EQ(p.PageOff, 546);
+    p.Command7_Click();
+    EXPECT_EQ(p.PageOff, 545);
+    EXPECT_EQ(p.chart.WinEnd, 40000 - 60 * 545);
+}
+
+TEST_F(MainWindowTrend, SliderEndsPage)
+{
+    recordFast(1, 2000, 2000);
+    ssqx& w = openMain();
+    TrendPanel& p = chartOf(w);
+    p.Command5_Click();
+    p.hc->setValue(-1);
+    EXPECT_EQ(p.PageOff, 1);
+    EXPECT_EQ(idAt(p, 321), 1940);
+    EXPECT_EQ(w.D_3W(0).text(), QString::number(1620 + 179)) << "the cursor reads point 180";
+
+    p.hc->setValue(12001);
+    EXPECT_EQ(p.PageOff, 0);
+    EXPECT_TRUE(w.Timer1.Enabled()) << "the live view runs, the ruler stays on";
+    EXPECT_TRUE(p.RulerOn);
+    // The main loop writes live values into yellow labels; the clock leaves its labels.
+    PVarr[0] = 77;
+    tick(w);
+    EXPECT_EQ(w.D_3W(0).text(), singleText(77));
+    EXPECT_EQ(rgbOf(&w.D_3W(0)), kYellow);
+    const QString cursorTime = w.Label2(10).text();
+    w.Timer3.fire();
+    EXPECT_EQ(w.Label2(10).text(), cursorTime);
+}
+
+TEST_F(MainWindowTrend, RulerOffAfterPagingKeepsThePagingState)
+{
+    recordFast(1, 2000, 2000);
+    ssqx& w = openMain();
+    TrendPanel& p = chartOf(w);
+    for (int i = 0; i < 3; ++i)
+        p.Command8_Click();
+    p.Command5_Click();
+    Clock::advance(200'000);
+    recordFast(2001, 100, 2100);
+    p.Command5_Click(); // ruler off: the newest records live
+    EXPECT_EQ(p.PageOff, 3);
+    EXPECT_TRUE(p.Command7->isEnabled());
+    EXPECT_TRUE(w.Timer1.Enabled());
+    EXPECT_EQ(idAt(p, 241), 2100);
+    p.Command7_Click(); // two pages back from the new CurId, the loop still running
+    EXPECT_EQ(p.chart.WinEnd, 2100 - 120);
+    EXPECT_TRUE(w.Timer1.Enabled());
+    newRecord(w); // LiveCount 322: past every threshold
+    EXPECT_EQ(p.chart.LiveCount, 241);
+    EXPECT_EQ(idAt(p, 240), 2099);
+}
+
+TEST_F(MainWindowTrend, YRangeEditorAcceptsAndRefuses)
+{
+    const struct {
+        const char *hi, *lo;
+        bool accepted;
+        int16_t yMin, yMax, ySpan;
+    } rows[] = {
+        {"", "0", true, 0, 0, 0}, // the design texts
+        {"1000", "1000", true, 1000, 1000, 0},
+        {"1500", "-200", true, -200, 1500, 1700},
+        {"36000", "0", true, 0, 7, 7}, // 36000 does not fit: YMax and YSpan keep theirs
+        {"500abc", "100", true, 100, 500, 400},
+        {"36001", "0", false, 7, 7, 7},
+        {"-12001", "-20000", false, 7, 7, 7},
+        {"36000", "35001", false, 7, 7, 7},
+        {"100", "200", false, 7, 7, 7},
+        {"100.5", "0.5", true, 0, 100, 100}, // halves to even
+    };
+    ssqx& w = openMain();
+    TrendPanel& p = chartOf(w);
+    for (const auto& row : rows) {
+        YMin = YMax = YSpan = 7;
+        p.YKD->setText(QString::fromUtf8(row.hi));
+        p.YKD1->setText(QString::fromUtf8(row.lo));
+        EXPECT_EQ(p.Command26_Click(), row.accepted) << row.hi << " " << row.lo;
+        EXPECT_EQ(YMin, row.yMin) << row.hi << " " << row.lo;
+        EXPECT_EQ(YMax, row.yMax) << row.hi << " " << row.lo;
+        EXPECT_EQ(YSpan, row.ySpan) << row.hi << " " << row.lo;
+        EXPECT_EQ(p.YKD->text(), QString::fromUtf8(row.hi));
+        EXPECT_TRUE(p.Command26->isVisibleTo(&w)) << "the main window keeps its editor shown";
+    }
+    // A zero span: every Y-axis label reads YMin.
+    p.YKD->setText("");
+    p.YKD1->setText("0");
+    p.Command26->click();
+    tick(w);
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(p.Label5(k).text(), "0");
+}
+
+TEST_F(MainWindowTrend, TrendKeysActThroughTheirGuardsAlone)
+{
+    recordFast(1, 2000, 2000);
+    ssqx& w = openMain();
+    TrendPanel& p = chartOf(w);
+    p.Command4->setEnabled(false);
+    int f1 = 112;
+    w.Form_KeyDown(f1, 0);
+    EXPECT_EQ(p.chart.Zoom, 2) << "a disabled button does not stop its key";
+    for (int key : {114, 116}) { // F3 and F5 do nothing
+        int code = key;
+        w.Form_KeyDown(code, 0);
+    }
+    EXPECT_EQ(p.chart.Zoom, 2);
+    EXPECT_FALSE(p.RulerOn);
+    EXPECT_EQ(p.PageOff, 0);
+    EXPECT_TRUE(w.Timer1.Enabled());
+}
+
+TEST_F(MainWindowTrend, RedrawTimerRedrawsFromTheArraysAlone)
+{
+    recordFast(1, 1000, 1000);
+    ssqx& w = openMain();
+    TrendPanel& p = chartOf(w);
+    p.chart.TrendTime[241] = 0.5;
+    db.exec("DELETE FROM pv_data");
+    p.Timer2.fire();
+    EXPECT_EQ(p.Label4(6).text(), "12:00:00");
+    EXPECT_EQ(idAt(p, 241), 1000);
+}
+
+TEST_F(MainWindowTrend, ReleaseOnlyWhenTheCloseGoesAhead)
+{
+    ssqx& w = openMain();
+    TrendPanel& p = chartOf(w);
+    w.close();
+    EXPECT_EQ(loadedForm<ssqx>(), &w);
+    EXPECT_TRUE(TrendOpen);
+    ASSERT_TRUE(p.connection);
+    EXPECT_TRUE(p.connection->isOpen());
+    w.CloseGuard = false;
+    w.unload();
+    EXPECT_FALSE(TrendOpen);
+    EXPECT_FALSE(p.connection);
+}
+
+TEST_F(MainWindowTrend, MissingDatabaseLeavesAnEmptyWorkingChart)
+{
+    std::filesystem::remove(db.file());
+    ssqx& w = openMain();
+    TrendPanel& p = chartOf(w);
+    EXPECT_EQ(p.CurId, 0);
+    EXPECT_EQ(p.Label4(0).text(), "00:00:00");
+    newRecord(w);
+    EXPECT_EQ(p.chart.LiveCount, 242);
+    p.Command8_Click();
+    p.Command7_Click();
+    p.Command5_Click();
+    p.hc->setValue(3000);
+    p.Command5_Click();
+    EXPECT_FALSE(p.RulerOn);
+}
