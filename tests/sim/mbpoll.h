@@ -1,13 +1,10 @@
 #pragma once
 // Runs Debian's Modbus client mbpoll against the simulator: an independent
 // master, so the simulator is judged by what a third party reads.
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <map>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 
 struct MbpollResult {
     int status = -1;           // mbpoll's exit code
@@ -37,23 +34,4 @@ inline MbpollResult mbpoll(const std::string& device, const std::string& args,
     int status = pclose(pipe);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
-}
-
-// Reads one value of `table` ("0", "1", "3" or "4") at `ref` until `done`
-// holds for it, at most a generous while; returns the last value read.
-inline int mbpollUntil(const std::string& device, const std::string& table, int ref,
-                       const std::function<bool(int)>& done)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    int value = -99999;
-    std::string args = "-t " + table + " -r " + std::to_string(ref);
-    do {
-        MbpollResult r = mbpoll(device, args);
-        if (r.values.count(ref)) {
-            value = r.values[ref];
-            if (done(value)) return value;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return value;
 }

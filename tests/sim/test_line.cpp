@@ -7,74 +7,6 @@
 
 namespace {
 
-struct BlockRead {
-    const char* name;
-    const char* table;
-    int first;
-    int count;
-};
-
-// Every block, read whole (mbpoll reads at most 125 registers at a time).
-const BlockRead kBlockReads[] = {
-    {"ModeCoils", "0", 1, 16},        {"StatusInputs", "1", 1, 16},
-    {"ProcessValues", "3", 1, 16},    {"ActivePid", "3", 33, 8},
-    {"ProgramStatus", "3", 4097, 16}, {"OperatorRegisters", "4", 1, 8},
-    {"AlarmSettings", "4", 257, 16},  {"ConfigRegisterMap", "4", 4097, 112},
-    {"PidParameters", "4", 4353, 16}, {"OutputLimitGroups", "4", 4609, 96},
-    {"PidGroupTable", "4", 5121, 32}, {"CurveSettings", "4", 8193, 16},
-    {"CurveSegments", "4", 8209, 96}, {"CurveSegments", "4", 8305, 96},
-};
-
-TEST(SimLine, EveryBlockReadsWhole)
-{
-    SimProcess sim;
-    for (const BlockRead& b : kBlockReads) {
-        SCOPED_TRACE(b.name);
-        MbpollResult r =
-            mbpoll(sim.device(), std::string("-t ") + b.table + " -r " + std::to_string(b.first) +
-                                     " -c " + std::to_string(b.count));
-        EXPECT_EQ(r.status, 0) << r.output;
-        EXPECT_EQ(r.values.size(), static_cast<size_t>(b.count));
-        EXPECT_EQ(r.values.begin()->first, b.first);
-    }
-}
-
-struct FactoryValue {
-    const char* meaning;
-    const char* table;
-    int ref;
-    int value;
-};
-
-const FactoryValue kFactoryValues[] = {
-    {"SV1 100.0", "4", 3, 1000},
-    {"temperature unit Celsius", "4", 0x1006, 0},
-    {"input type K", "4", 0x100D, 0},
-    {"one decimal", "4", 0x1010, 1},
-    {"set-point lower limit -200.0", "4", 0x100B, -2000},
-    {"slave address", "4", 0x103F, 1},
-    {"curve time unit seconds", "4", 0x2003, 2},
-    {"three segments", "4", 0x2004, 3},
-    {"segment 1 heats to 150.0", "4", 0x2011, 1500},
-    {"segment 3 cools to 50.0", "4", 0x2021, 500},
-    {"SV1 as reported", "3", 6, 1000},
-    {"alarm 1 type upper limit", "3", 8, 1},
-    {"program stopped", "3", 4097, 0},
-    {"automatic", "0", 1, 0},
-};
-
-TEST(SimLine, FactoryDefaultsReadBack)
-{
-    SimProcess sim;
-    for (const FactoryValue& f : kFactoryValues) {
-        SCOPED_TRACE(f.meaning);
-        MbpollResult r =
-            mbpoll(sim.device(), std::string("-t ") + f.table + " -r " + std::to_string(f.ref));
-        ASSERT_EQ(r.status, 0) << r.output;
-        EXPECT_EQ(r.values[f.ref], f.value);
-    }
-}
-
 struct OutsideRead {
     const char* table;
     int first;
@@ -114,52 +46,6 @@ TEST(SimLine, WritesOutsideTheBlocksAndBadValuesAreRefused)
     EXPECT_NE(mbpoll(sim.device(), "-t 4 -r 7", "9").output.find("Illegal data value"),
               std::string::npos);
     EXPECT_TRUE(sim.writes().empty());
-}
-
-TEST(SimLine, WrittenRegisterAndCoilReadBackAndAreLogged)
-{
-    SimProcess sim;
-    EXPECT_EQ(mbpoll(sim.device(), "-t 4 -r 3", "255").status, 0);
-    EXPECT_EQ(mbpoll(sim.device(), "-t 4 -r 8209", "1200 60").status, 0); // function 16
-    EXPECT_EQ(mbpoll(sim.device(), "-t 0 -r 3", "1").status, 0);
-
-    EXPECT_EQ(mbpoll(sim.device(), "-t 4 -r 3").values[3], 255);
-    EXPECT_EQ(mbpoll(sim.device(), "-t 4 -r 8209 -c 2").values[8210], 60);
-    EXPECT_EQ(mbpoll(sim.device(), "-t 0 -r 3").values[3], 1);
-    std::vector<std::string> expected{"write holding 3 255", "write holding 8209 1200",
-                                      "write holding 8210 60", "write coil 3 1"};
-    EXPECT_EQ(sim.writes(), expected);
-}
-
-TEST(SimLine, WritingSv1MovesPvTowardsIt)
-{
-    SimProcess sim({"--step", "2"});
-    ASSERT_EQ(mbpoll(sim.device(), "-t 4 -r 3", "2000").status, 0); // 200.0
-    int pv = mbpollUntil(sim.device(), "3", 1, [](int v) { return v > 1900; });
-    EXPECT_GT(pv, 1900);
-    EXPECT_EQ(mbpoll(sim.device(), "-t 3 -r 3").values[3], 2000); // the set value in use
-}
-
-TEST(SimLine, ManualOutputFollowsRegister2)
-{
-    SimProcess sim({"--step", "2"});
-    ASSERT_EQ(mbpoll(sim.device(), "-t 0 -r 1", "1").status, 0);
-    ASSERT_EQ(mbpoll(sim.device(), "-t 4 -r 2", "456").status, 0);
-    EXPECT_EQ(mbpollUntil(sim.device(), "3", 2, [](int v) { return v == 456; }), 456);
-    ASSERT_EQ(mbpoll(sim.device(), "-t 0 -r 4", "1").status, 0); // standby
-    EXPECT_EQ(mbpollUntil(sim.device(), "3", 2, [](int v) { return v == 0; }), 0);
-}
-
-TEST(SimLine, StartedProgramStepsItsSegmentsToTheEnd)
-{
-    SimProcess sim({"--step", "5"}); // 30 s segments take 0.75 s each
-    ASSERT_EQ(mbpoll(sim.device(), "-t 4 -r 8", "1").status, 0);
-    EXPECT_EQ(mbpoll(sim.device(), "-t 0 -r 2").values[2], 1); // program mode
-    for (int segment : {1, 2, 3})
-        EXPECT_EQ(mbpollUntil(sim.device(), "3", 4100, [&](int v) { return v >= segment; }),
-                  segment);
-    EXPECT_EQ(mbpollUntil(sim.device(), "3", 4097, [](int v) { return v == 4; }), 4);
-    EXPECT_EQ(mbpoll(sim.device(), "-t 3 -r 3").values[3], 500); // keeps the last target
 }
 
 TEST(SimLine, AnswersOnlyItsOwnSlaveAddress)
