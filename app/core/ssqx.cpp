@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "core/scaling.h"
 #include "core/state.h"
+#include "platform/clock.h"
 #include "platform/frame_control.h"
 #include "trend/lsqx.h"
 #include "trend/trend_panel.h"
@@ -314,7 +315,7 @@ void ssqx::Timer3_Timer()
 {
     if (trend_->rulerOn()) return;
     // One reading of the clock, so that date and time agree across midnight.
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     Label2(9).setText(clockDateText(now.date()));
     Label2(10).setText(clockTimeText(now.time()));
 }

@@ -35,8 +35,8 @@ constexpr int kPlotLeft = 1040, kPlotTop = 270;
 constexpr int kPlotWidth = 12010, kPlotHeight = 7510;
 constexpr int kSideWidth = 1000;
 constexpr int kTimeRow = 7780, kDateRow = 8005, kLabelHeight = 225;
-constexpr TwipsRect kFrame{0, 8230, 8600, 510};
-constexpr int kKeyWidth = 1170, kKeyPitch = 1215;
+constexpr TwipsRect kFrame{0, 8230, 9000, 510};
+constexpr int kKeyWidth = 1230, kKeyPitch = 1265;
 
 QString qs(const char* text)
 {
@@ -71,7 +71,9 @@ void setColour(QLabel* label, QRgb colour)
 TrendPanel::TrendPanel(const TrendKind& kind, const TrendHost& host)
     : chart(kind), Timer2(host.window, 1000, [this] { Timer2_Timer(); }), kind_(kind), host_(host)
 {
-    build(host.area);
+    buildPlot();
+    buildAxisLabels();
+    buildKeysAndEditor();
     connectHandlers();
     chart.pt = pt;
     for (int j = 0; j < 9; ++j) {
@@ -80,55 +82,79 @@ TrendPanel::TrendPanel(const TrendKind& kind, const TrendHost& host)
     }
     chart.clockDate = host.clockDate;
     chart.clockTime = host.clockTime;
-    recordset.setConnection(nullptr);
 }
 
 TrendPanel::~TrendPanel() = default;
 
-void TrendPanel::build(const TwipsRect& area)
+// Where a control of the chart goes: `r` inside the chart area, in window twips.
+TwipsRect TrendPanel::place(const TwipsRect& r) const
+{
+    return {host_.area.Left + r.Left, host_.area.Top + r.Top, r.Width, r.Height};
+}
+
+void TrendPanel::buildPlot()
 {
     QWidget* w = host_.window;
-    const auto at = [&](int x, int y, int width, int height) {
-        return TwipsRect{area.Left + x, area.Top + y, width, height};
-    };
-    Label11 = addControl<QLabel>(w, at(0, 0, kSideWidth, 270), qs(kind_.rangeCaption));
-    hc = addControl<Slider>(w, at(kPlotLeft, 0, kPlotWidth, 270));
+    Label11 = addControl<QLabel>(w, place({0, 0, kSideWidth, 270}), qs(kind_.rangeCaption));
+    hc = addControl<Slider>(w, place({kPlotLeft, 0, kPlotWidth, 270}));
     hc->setMin(kHcMin);
     hc->setMax(kHcMax);
-    pt0 = addControl<PictureBox>(w, at(kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight));
+    pt0 = addControl<PictureBox>(w, place({kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight}));
     pt = addControl<PictureBox>(pt0, {0, 0, 12008, 7508});
     pt->setBackColor(kPlotBackColour);
     Line1 = new LineControl(pt);
+    const std::pair<QWidget*, const char*> names[] = {
+        {Label11, "Label11"}, {hc, "hc"}, {pt0, "pt0"}, {pt, "pt"}, {Line1, "Line1"}};
+    for (const auto& [control, name] : names)
+        control->setObjectName(name);
+}
+
+// The Y-axis labels left of the plot, the fixed-axis labels right of it, the
+// time and date labels under it.
+void TrendPanel::buildAxisLabels()
+{
+    const auto add = [this](ControlArray<QLabel>& array, const char* name, int index,
+                            const TwipsRect& r, Qt::Alignment align) {
+        QLabel* label = array.add(index, smallLabel(host_.window, place(r), align));
+        label->setObjectName(QStringLiteral("%1(%2)").arg(name).arg(index));
+        return label;
+    };
     for (int k = 0; k < 7; ++k) {
-        Label5.add(k, smallLabel(w, at(0, axisLabelTop(k), kSideWidth - 60, 270),
-                                 Qt::AlignRight | Qt::AlignVCenter));
-        Label6
-            .add(k, smallLabel(w, at(kPlotLeft + kPlotWidth + 60, axisLabelTop(k), kSideWidth, 270),
-                               Qt::AlignLeft | Qt::AlignVCenter))
+        add(Label5, "Label5", k, {0, axisLabelTop(k), kSideWidth - 60, 270},
+            Qt::AlignRight | Qt::AlignVCenter);
+        add(Label6, "Label6", k, {kPlotLeft + kPlotWidth + 60, axisLabelTop(k), kSideWidth, 270},
+            Qt::AlignLeft | Qt::AlignVCenter)
             ->setText(qs(kind_.percentLabels[k]));
     }
     for (int j = 0; j < 9; ++j) {
         const int centre = kPlotLeft + j * 1500;
-        Label4
-            .add(j, smallLabel(w, at(centre - 450, kTimeRow, 900, kLabelHeight), Qt::AlignCenter))
+        add(Label4, "Label4", j, {centre - 450, kTimeRow, 900, kLabelHeight}, Qt::AlignCenter)
             ->setText("00:00:00");
-        Label7
-            .add(j, smallLabel(w, at(centre - 600, kDateRow, 1200, kLabelHeight), Qt::AlignCenter))
+        add(Label7, "Label7", j, {centre - 600, kDateRow, 1200, kLabelHeight}, Qt::AlignCenter)
             ->setText("2001/07/19");
     }
-    Frame11 = addControl<QGroupBox>(w, at(kFrame.Left, kFrame.Top, kFrame.Width, kFrame.Height),
-                                    qs("功能"));
-    QPushButton** keys[] = {&Command4, &Command3, &Command2, &Command5,
-                            &Command6, &Command7, &Command8};
-    for (int i = 0; i < 7; ++i)
-        *keys[i] = addControl<QPushButton>(Frame11, {60 + i * kKeyPitch, 195, kKeyWidth, 300},
-                                           qs(kind_.keyCaptions[i]));
+}
+
+// The function keys in their frame, then the Y-range editor beside it.
+void TrendPanel::buildKeysAndEditor()
+{
+    QWidget* w = host_.window;
+    Frame11 = addControl<QGroupBox>(w, place(kFrame), qs("功能"));
+    const std::pair<QPushButton**, const char*> keys[] = {
+        {&Command4, "Command4"}, {&Command3, "Command3"}, {&Command2, "Command2"},
+        {&Command5, "Command5"}, {&Command6, "Command6"}, {&Command7, "Command7"},
+        {&Command8, "Command8"}};
+    for (int i = 0; i < 7; ++i) {
+        *keys[i].first = addControl<QPushButton>(Frame11, {60 + i * kKeyPitch, 195, kKeyWidth, 300},
+                                                 qs(kind_.keyCaptions[i]));
+        (*keys[i].first)->setObjectName(keys[i].second);
+    }
     Command2->setEnabled(false);
     Command6->setEnabled(false);
 
     int x = kFrame.Left + kFrame.Width + 100;
     const auto next = [&](int width) {
-        const TwipsRect r = at(x, kFrame.Top + 150, width, 330);
+        const TwipsRect r = place({x, kFrame.Top + 150, width, 330});
         x += width + 40;
         return r;
     };
@@ -137,6 +163,11 @@ void TrendPanel::build(const TwipsRect& area)
     Label10 = addControl<QLabel>(w, next(1000), qs(kind_.yMinCaption));
     YKD1 = addControl<QLineEdit>(w, next(800), qs("0"));
     Command26 = addControl<QPushButton>(w, next(800), qs("修改Y"));
+    const std::pair<QWidget*, const char*> names[] = {
+        {Frame11, "Frame11"}, {Label9, "Label9"}, {YKD, "YKD"},
+        {Label10, "Label10"}, {YKD1, "YKD1"},     {Command26, "Command26"}};
+    for (const auto& [control, name] : names)
+        control->setObjectName(name);
     setEditorVisible(!kind_.editorHides);
 }
 
@@ -171,6 +202,7 @@ void TrendPanel::setUp()
     std::fill(chart.GapMark + 1, chart.GapMark + kPageSpan + 1, int16_t{0});
     chart.Zoom = 1;
     chart.SetZoom();
+    // Before the first zoom change the slider steps one point of zoom 1.
     hc->setSmallChange(150);
     hc->setLargeChange(150);
 

@@ -110,7 +110,10 @@ public:
     static constexpr int16_t kMaxPageOff = 546;
 
 private:
-    void build(const TwipsRect& area);
+    TwipsRect place(const TwipsRect& r) const;
+    void buildPlot();
+    void buildAxisLabels();
+    void buildKeysAndEditor();
     void connectHandlers();
     void readCurId();
     void zoomBy(int step);

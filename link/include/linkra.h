@@ -10,8 +10,11 @@
  * A call that gets no valid reply returns LINKRA_COMM_FAIL (-8888, or -8888.0
  * for float results) and writes it into every array element it covers; so does
  * a call passed a null array, which sends nothing. No decoded value ever comes
- * from a reply whose CRC is wrong. Each call blocks until its transaction is
- * over: at most its pause, its read time-outs and the time on the line.
+ * from a reply whose CRC is wrong (the coil writes read only 6 of the 8 bytes
+ * of their echo, so they never see its CRC). Input left from an earlier call
+ * is discarded before each request. Each call blocks until its transaction is
+ * over: at most its pause, its read time-outs and the time on the line, and on
+ * a line that never falls silent up to 0.1 s more per send.
  *
  * Calls must not overlap, not even on different ports: they share one receive
  * buffer and take no lock.

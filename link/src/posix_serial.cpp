@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "linkra.h"
+#include "modbus_frame.h"
 
 namespace linkra {
 namespace {
@@ -141,6 +142,15 @@ int waitReadable(int fd, int64_t deadline)
     }
 }
 
+// The device has gone: its descriptor is closed at once, for the kernel lets a replugged USB
+// adapter have its old name only when nothing holds the old one any more.
+void markLost(PosixSerial::Port& p)
+{
+    if (p.fd >= 0) ::close(p.fd);
+    p.fd = -1;
+    p.lost = true;
+}
+
 // Drops the bytes that came and were not read. True when there were any.
 bool discardPending(PosixSerial::Port& p)
 {
@@ -163,7 +173,7 @@ void settle(PosixSerial::Port& p)
         if (nowNs() >= quietAt) return;
         int r = waitReadable(p.fd, quietAt);
         if (r < 0) {
-            p.lost = true;
+            markLost(p);
             return;
         }
         if (r > 0 && !discardPending(p)) return;
@@ -265,7 +275,7 @@ int32_t PosixSerial::SerialStatus(int32_t port)
     if (!p) return LINKRA_NOT_OPEN;
     pollfd pfd{p->fd, 0, 0};
     if (!p->lost && poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)))
-        p->lost = true;
+        markLost(*p);
     int lines = 0;
     int32_t word = 0;
     if (!p->lost && ioctl(p->fd, TIOCMGET, &lines) == 0) {
@@ -297,7 +307,7 @@ int32_t PosixSerial::SerialWrite(int32_t port, const uint8_t* bytes, int32_t len
         }
         if (r < 0 && errno == EINTR) continue;
         if (r < 0 && errno != EAGAIN) {
-            p->lost = true;
+            markLost(*p);
             break;
         }
         pollfd pfd{p->fd, POLLOUT, 0};
@@ -330,10 +340,11 @@ int32_t PosixSerial::SerialRead(int32_t port, uint8_t* buffer, int32_t count)
             got += static_cast<int32_t>(r);
             p->lastByteAt = nowNs();
         } else if (ready < 0 || r == 0 || (errno != EAGAIN && errno != EINTR)) {
-            p->lost = true;
+            markLost(*p);
             return -1;
         }
     }
+    p->lastReadWhole = crcMatches(buffer, got);
     return got;
 }
 
@@ -347,8 +358,9 @@ int32_t PosixSerial::SerialFlush(int32_t port, int32_t mode)
         return LINKRA_OK;
     }
     if (mode == DiscardWithTail) {
-        discardPending(*p);
-        p->tailGuard = true;
+        // Bytes that came beyond the read mean the frame went on; a read that ended on its
+        // frame check leaves nothing on the way.
+        p->tailGuard = discardPending(*p) || !p->lastReadWhole;
         return LINKRA_OK;
     }
     return LINKRA_BAD_PARAMETER;

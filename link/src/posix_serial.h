@@ -11,7 +11,10 @@ namespace linkra {
 // Port n is the device named by the environment variable LINKRA_COM<n>, else /dev/ttyS<n-1>.
 // A port is opened for this process alone, in raw mode without flow control, at 9600 bit/s
 // 8N1 until SerialSetLine. Read time-outs count from the moment the request has left the line
-// and are lengthened by the time the asked bytes take on the line at the port's rate. A device
+// and are lengthened by the time the asked bytes take on the line at the port's rate. Flushing
+// with DiscardWithTail after a read that did not end on a whole frame (its last two bytes the
+// CRC of the rest) makes the next send wait until the line has been silent for 3.5 characters,
+// so that the rest of that frame cannot precede the next reply. A device
 // that goes away (an unplugged USB adapter) fails every call at once; the next SerialWrite or
 // SerialOpen opens it again under the same name.
 class PosixSerial final : public SerialLayer {
@@ -39,10 +42,11 @@ public:
         int32_t format = 0;
         int64_t charNs = 0; // one character on the line
         int64_t readTimeoutNs = 0;
-        int64_t lastByteAt = 0; // when the newest byte came in
-        int64_t sentAt = 0;     // when the newest request will have left the line
-        bool lost = false;      // the device has gone away
-        bool tailGuard = false; // a tail may still be arriving: let the line settle first
+        int64_t lastByteAt = 0;     // when the newest byte came in
+        int64_t sentAt = 0;         // when the newest request will have left the line
+        bool lost = false;          // the device has gone away
+        bool lastReadWhole = false; // the bytes of the last read ended in their own CRC
+        bool tailGuard = false;     // a tail may still be arriving: let the line settle first
     };
 
 private:

@@ -1,0 +1,133 @@
+// End to end: the simulated controller on a pseudo-terminal, the real
+// liblinkra.so, the poller, the recorder on a real database and the main
+// window's live trend; the clock is moved on by hand, one second a step.
+#include "core/controller_link.h"
+#include "core/met1.h"
+#include "sim_process.h"
+#include "trend/mscom.h"
+#include "trend_window_fixture.h"
+
+#include <QDir>
+#include <cstdlib>
+
+using trend::TrendPanel;
+
+namespace {
+
+class LiveTrendOnTheSimulator : public TrendWindowTest {
+protected:
+    void SetUp() override
+    {
+        TrendWindowTest::SetUp();
+        setenv("LINKRA_COM1", sim.device().c_str(), 1);
+        before = replaceControllerLink(&library);
+        recorder = &hideForm<mscom>();
+        poller = &hideForm<Met1>();
+        main = &showForm<ssqx>();
+        main->Command9_Click(); // Open with the default line set-up
+        poller->Timer1.fire();  // the scaling block first
+        main->T_3RW(2).setText("300");
+        main->Command11_Click(); // SV1 300
+    }
+    void TearDown() override
+    {
+        main->Command10_Click();
+        TrendWindowTest::TearDown();
+        // The program never unloads the poller and the recorder; the test does.
+        unloadForm<Met1>();
+        unloadForm<mscom>();
+        disposeUnloadedForms();
+        replaceControllerLink(before);
+    }
+
+    // One clock second: a poll, the recorder's tick, the main loop's tick.
+    void second(int seconds = 1)
+    {
+        Clock::advance(1000 * seconds);
+        poller->Timer1.fire();
+        recorder->Timer1.fire();
+        if (ssqx* w = loadedForm<ssqx>()) w->Timer1.fire();
+        if (lsqx* h = loadedForm<lsqx>()) h->Timer1.fire();
+    }
+
+    SimProcess sim{{"--step", "5"}};
+    LinkLibrary library{LINKRA_LIBRARY_PATH};
+    ControllerLink* before = nullptr;
+    mscom* recorder = nullptr;
+    Met1* poller = nullptr;
+    ssqx* main = nullptr;
+};
+
+} // namespace
+
+TEST_F(LiveTrendOnTheSimulator, NewRecordsAppearInTheMainWindowsLiveTrend)
+{
+    TrendPanel& p = chartOf(*main);
+    std::vector<std::array<float, 6>> polled;
+    for (int s = 0; s < 5; ++s) {
+        second();
+        polled.push_back({PVarr[0], PVarr[1], PVarr[2], PVarr[3], PVarr[4], PVarr[5]});
+    }
+    ASSERT_EQ(p.chart.LiveCount, 246);
+    for (int i = 0; i < 5; ++i)
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(p.chart.TrendData[242 + i][k], polled[i][k]) << i << " " << k;
+    EXPECT_EQ(p.chart.TrendData[246][5], 300) << "SV1 as the controller reports it";
+    EXPECT_EQ(p.chart.TrendTime[246], Clock::stamp().time);
+
+    // Twenty records reload the chart from the database. The ring is fresh,
+    // so its rows fill points 1..20 in time order with the values polled.
+    for (int s = 0; s < 15; ++s)
+        second();
+    EXPECT_EQ(p.chart.LiveCount, 241);
+    ASSERT_EQ(p.CurId, 20);
+    EXPECT_EQ(recorder->FastId, 20);
+    const auto rows = db.query("SELECT w_pv, w_sv1 FROM pv_data ORDER BY w_id");
+    ASSERT_EQ(rows.size(), 20u);
+    for (int n = 1; n <= 20; ++n) {
+        EXPECT_EQ(p.chart.TrendData[n][0], static_cast<float>(rows[n - 1][0])) << n;
+        EXPECT_EQ(p.chart.TrendData[n][5], 300) << n;
+    }
+    EXPECT_EQ(p.chart.TrendData[5][0], polled[4][0]);
+    EXPECT_EQ(p.chart.TrendData[21][0], 0);
+    EXPECT_EQ(p.chart.TrendData[241][5], 300) << "the live point after the reload";
+}
+
+// With VEXTRAL_SCREENSHOTS set to a folder, writes the README's pictures of
+// the main window's live trend and of the history window there.
+TEST_F(LiveTrendOnTheSimulator, Screenshots)
+{
+    const char* folder = std::getenv("VEXTRAL_SCREENSHOTS");
+    if (!folder) GTEST_SKIP() << "VEXTRAL_SCREENSHOTS is not set";
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    const auto setSv1 = [](ssqx& w, const char* value) {
+        w.T_3RW(2).setText(value);
+        w.Command11_Click();
+    };
+    for (int s = 0; s < 310; ++s) {
+        if (s == 120) setSv1(*main, "600");
+        second();
+    }
+    for (int zoomOut = 0; zoomOut < 3; ++zoomOut)
+        chartOf(*main).Command4_Click();
+    main->Timer3.fire();
+    main->grab().save(QDir(folder).filePath("main-window.png"));
+
+    main->Command29_Click();
+    disposeUnloadedForms();
+    for (int s = 0; s < 250; ++s) {
+        // The history window has no set-point entry: the controller's own
+        // program would change it; here the link does.
+        if (s == 40 || s == 130) library.Set_4X_D1(1, 1, 3, s == 40 ? 4500 : 2500);
+        second(10);
+    }
+    lsqx* history = loadedForm<lsqx>();
+    ASSERT_NE(history, nullptr);
+    for (int zoomOut = 0; zoomOut < 3; ++zoomOut)
+        chartOf(*history).Command4_Click();
+    history->Timer3.fire();
+    history->grab().save(QDir(folder).filePath("history-window.png"));
+    history->Command1_Click();
+    main = loadedForm<ssqx>();
+    QLocale::setDefault(QLocale::system());
+}
