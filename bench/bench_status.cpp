@@ -18,6 +18,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -116,16 +117,6 @@ double residentMegabytes()
 // loaded), the line opened on the simulator, then left alone for 60 s.
 void BM_IdleStationOnSimulator(benchmark::State& state)
 {
-    TempDir drives;
-    setenv("VEXTRAL_DRIVES", drives.path().c_str(), 1);
-    const auto bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    const auto db = drives / "d/Pvlog/Rdatabj.mdb";
-    if (std::system(
-            ((bin / "vextral-initdb").string() + " '" + db.string() + "' >/dev/null").c_str()) !=
-        0) {
-        state.SkipWithError("cannot create the recording database");
-        return;
-    }
     SimProcess sim;
     setenv("LINKRA_COM1", sim.device().c_str(), 1);
     resetProcessState();
@@ -158,12 +149,28 @@ void BM_IdleStationOnSimulator(benchmark::State& state)
 }
 BENCHMARK(BM_IdleStationOnSimulator)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
+// Creates the recording database under a fresh drives folder, so that the
+// windows' database work is the real one; false when the tool fails.
+bool makeDatabase(const TempDir& drives)
+{
+    setenv("VEXTRAL_DRIVES", drives.path().c_str(), 1);
+    const auto bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const auto db = drives / "d/Pvlog/Rdatabj.mdb";
+    const std::string tool = (bin / "vextral-initdb").string();
+    return std::system((tool + " '" + db.string() + "' >/dev/null").c_str()) == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    TempDir drives;
+    if (!makeDatabase(drives)) {
+        std::fprintf(stderr, "bench_status: cannot create the recording database\n");
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
