@@ -6,7 +6,6 @@
 #include "trend/mscom.h"
 #include "trend/recording.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 
@@ -99,13 +98,3 @@ void BM_BetweenWindow(benchmark::State& state)
 BENCHMARK(BM_BetweenWindow);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -8,7 +8,6 @@
 #include "trend/trend_chart.h"
 #include "trend/trend_panel.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -103,13 +102,3 @@ void BM_WindowQueryAlone(benchmark::State& state)
 BENCHMARK(BM_WindowQueryAlone)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
