@@ -142,11 +142,20 @@ int waitReadable(int fd, int64_t deadline)
     }
 }
 
+// Gives the device back to others: the exclusive flag stays on a terminal that outlives our
+// descriptor (a pseudo-terminal, a device that came back), so it is cleared before the close.
+void releaseFd(int fd)
+{
+    if (fd < 0) return;
+    ioctl(fd, TIOCNXCL);
+    ::close(fd);
+}
+
 // The device has gone: its descriptor is closed at once, for the kernel lets a replugged USB
 // adapter have its old name only when nothing holds the old one any more.
 void markLost(PosixSerial::Port& p)
 {
-    if (p.fd >= 0) ::close(p.fd);
+    releaseFd(p.fd);
     p.fd = -1;
     p.lost = true;
 }
@@ -182,10 +191,7 @@ void settle(PosixSerial::Port& p)
 
 void closeFd(PosixSerial::Port& p)
 {
-    if (p.fd >= 0) {
-        ioctl(p.fd, TIOCNXCL);
-        ::close(p.fd);
-    }
+    releaseFd(p.fd);
     p = PosixSerial::Port{};
 }
 
@@ -233,7 +239,7 @@ int32_t PosixSerial::openDevice(int32_t port, Port& p)
 
 bool PosixSerial::reopen(int32_t port, Port& p)
 {
-    if (p.fd >= 0) ::close(p.fd);
+    releaseFd(p.fd);
     p.fd = -1;
     if (openDevice(port, p) == LINKRA_OK) return true;
     p.lost = true;
