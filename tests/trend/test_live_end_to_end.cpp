@@ -21,10 +21,15 @@ protected:
         TrendWindowTest::SetUp();
         setenv("LINKRA_COM1", sim.device().c_str(), 1);
         before = replaceControllerLink(&library);
+        // The test gives every tick itself: a real tick that fell due during
+        // a slow set-up would write a record of its own in a poller's yield.
         recorder = &hideForm<mscom>();
+        recorder->Timer1.setEnabled(false);
         poller = &hideForm<Met1>();
         main = &showForm<ssqx>();
         main->Command9_Click(); // Open with the default line set-up
+        poller->Timer1.setEnabled(false);
+        main->Timer1.setEnabled(false);
         poller->Timer1.fire();  // the scaling block first
         main->T_3RW(2).setText("300");
         main->Command11_Click(); // SV1 300
