@@ -9,6 +9,8 @@
 #include "platform/form.h"
 #include "sim_process.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,6 +114,32 @@ TEST_F(PollerOnTheSimulator, AClosedPortLeavesCommFailInEveryBlock)
     EXPECT_EQ(Hold4X[7], LINKRA_COMM_FAIL);
     EXPECT_EQ(poller.BitBuf[0], LINKRA_COMM_FAIL);
     EXPECT_EQ(CoilSt[0], 0);
+}
+
+TEST_F(PollerOnTheSimulator, ACloseDuringAYieldFailsTheReadsThatRemain)
+{
+    library.Set_0X_Bit1(1, 1, 1); // manual, so coil 1 reads 1 on the tick before
+    Met1& poller = hideForm<Met1>();
+    poller.Timer1.fire();
+    ASSERT_EQ(CoilSt[0], 1);
+
+    // The main window's Close, run by the first yield of the next tick.
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            library.ClosePort_Modbus(1);
+            poller.Timer1.setEnabled(false);
+        },
+        Qt::QueuedConnection);
+    poller.Timer1.fire();
+    EXPECT_NE(In3X[0], LINKRA_COMM_FAIL); // read before the yield
+    EXPECT_EQ(In3X33[0], LINKRA_COMM_FAIL);
+    EXPECT_EQ(In3X33[1], -889);
+    EXPECT_EQ(In3X4097[15], LINKRA_COMM_FAIL);
+    EXPECT_EQ(Hold4XVal[1], -888.8f);
+    EXPECT_EQ(Hold4353Val[1], -8888.0f);
+    EXPECT_EQ(poller.BitBuf[0], LINKRA_COMM_FAIL);
+    EXPECT_EQ(CoilSt[0], 1); // the failed bit read keeps the bits
 }
 
 } // namespace
