@@ -112,6 +112,7 @@ void DbConnection::regainWrite()
     }
     sqlite3_close_v2(db_);
     db_ = fresh;
+    reportSuccess("open", "");
 }
 
 bool DbConnection::failOpen(std::string_view reason)

@@ -170,18 +170,35 @@ TEST_F(RecorderFaults, CorruptTablePages)
     EXPECT_LE(lines(said), 4u) << said;
 }
 
-TEST_F(RecorderFaults, SlVoidWithoutARow)
+TEST_F(RecorderFaults, SlVoidWithoutARowOrMissing)
 {
-    db.exec("DELETE FROM sl_void");
-    load();
-    CaptureStderr();
-    run(3);
-    const std::string said = GetCapturedStderr();
-    // The recorder goes on from its own ids and cannot write them back.
-    EXPECT_EQ(db.query("select w_id from pv_data order by w_id"), (Rows{{1}, {2}, {3}, {4}}));
-    EXPECT_EQ(db.value("select count(*) from sl_void"), 0);
-    EXPECT_NE(said.find("cannot write sl_void"), std::string::npos) << said;
-    EXPECT_EQ(lines(said), 1u) << said;
+    struct Case {
+        const char* fault;
+        const char* said;
+        bool tableKept;
+    };
+    const Case cases[] = {
+        {"DELETE FROM sl_void", "cannot write sl_void: it has no row to write", true},
+        {"DROP TABLE sl_void", "cannot read sl_void: no such table: sl_void", false},
+    };
+    for (const auto& c : cases) {
+        db.exec(std::string("DELETE FROM pv_data;") + c.fault);
+        resetProcessState();
+        Clock::set(at(12, 0, 0));
+        load();
+        CaptureStderr();
+        run(3);
+        const std::string said = GetCapturedStderr();
+        // The recorder goes on from its own ids and cannot write them back.
+        EXPECT_EQ(db.query("select w_id from pv_data order by w_id"), (Rows{{1}, {2}, {3}, {4}}))
+            << c.fault;
+        EXPECT_EQ(rec->SlowId, 1) << c.fault;
+        if (c.tableKept) {
+            EXPECT_EQ(db.value("select count(*) from sl_void"), 0);
+        }
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(lines(said), 1u) << said;
+    }
 }
 
 class RecorderWithoutDatabase : public RecorderTest {
