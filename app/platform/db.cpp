@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,18 +65,31 @@ bool DbConnection::open(std::string_view connectionString)
     if (!std::filesystem::is_regular_file(*path, ec))
         return failOpen("the file " + path->string() +
                         " does not exist; vextral-initdb creates it");
-    if (sqlite3_open_v2(path->c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        const std::string reason = sqlite3_errmsg(db_);
-        close();
-        return failOpen(reason);
+    path_ = *path;
+    db_ = openFile();
+    if (!db_) return false;
+    reportSuccess("open", "");
+    return true;
+}
+
+// Opens path_ in WAL mode with the busy time-out; nullptr (reported) when it
+// cannot be opened or is no database.
+sqlite3* DbConnection::openFile()
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        failOpen(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        return nullptr;
     }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // The first read of the file: it tells a file that is no database.
     std::string mode;
-    const int rc = pragma(db_, "PRAGMA journal_mode=WAL", mode);
+    const int rc = pragma(db, "PRAGMA journal_mode=WAL", mode);
     if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) {
-        close();
-        return failOpen(mode);
+        failOpen(mode);
+        sqlite3_close_v2(db);
+        return nullptr;
     }
     // Without WAL the database still works, only readers and the writer may
     // then wait for one another.
@@ -83,9 +97,21 @@ bool DbConnection::open(std::string_view connectionString)
         reportFailure("switch to WAL mode", "", rc != SQLITE_OK ? mode : "the mode stays " + mode);
     // Every committed row reaches the disk before the update returns.
     std::string ignored;
-    pragma(db_, "PRAGMA synchronous=FULL", ignored);
-    reportSuccess("open", "");
-    return true;
+    pragma(db, "PRAGMA synchronous=FULL", ignored);
+    return db;
+}
+
+void DbConnection::regainWrite()
+{
+    if (!db_ || sqlite3_db_readonly(db_, "main") != 1 || access(path_.c_str(), W_OK) != 0) return;
+    sqlite3* fresh = openFile();
+    if (!fresh) return;
+    if (sqlite3_db_readonly(fresh, "main") != 0) {
+        sqlite3_close_v2(fresh);
+        return;
+    }
+    sqlite3_close_v2(db_);
+    db_ = fresh;
 }
 
 bool DbConnection::failOpen(std::string_view reason)
@@ -295,6 +321,7 @@ bool DbRecordset::update()
         fail("write", "the select cannot be written back");
         return false;
     }
+    connection_->regainWrite();
     Row& row = rows_[current_];
     const auto rowid = store(row);
     if (!rowid) return false;

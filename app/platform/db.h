@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -40,15 +41,22 @@ public:
     void reportFailure(std::string_view operation, std::string_view table, std::string_view reason);
     void reportSuccess(std::string_view operation, std::string_view table);
 
+    // A file that could only be read when it was opened leaves the connection
+    // read-only; once the file may be written again, the connection is opened
+    // anew, so that writing resumes. Does nothing for a writable connection.
+    void regainWrite();
+
     // How long a statement waits for another connection's write lock before
     // it fails; short, because the waiting is done on the user-interface thread.
     static constexpr int kBusyTimeoutMs = 50;
 
 private:
     bool failOpen(std::string_view reason);
+    sqlite3* openFile();
 
     sqlite3* db_ = nullptr;
     std::string dataSource_;
+    std::filesystem::path path_;
     std::set<std::string> standingFaults_;
 };
 

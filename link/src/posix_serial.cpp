@@ -171,9 +171,11 @@ bool discardPending(PosixSerial::Port& p)
 }
 
 // Lets the line fall silent for a frame gap (3.5 characters) since the newest byte,
-// discarding whatever arrives meanwhile; gives up after MaxSettleNs.
+// discarding whatever arrives meanwhile; gives up after MaxSettleNs. A tail that was awaited
+// is settled by this too, so a send waits for the line once, not twice.
 void settle(PosixSerial::Port& p)
 {
+    p.tailGuard = false;
     int64_t gap = p.charNs * 7 / 2;
     int64_t giveUp = nowNs() + MaxSettleNs;
     discardPending(p);
@@ -299,10 +301,7 @@ int32_t PosixSerial::SerialWrite(int32_t port, const uint8_t* bytes, int32_t len
     Port* p = openPort(port);
     if (!p) return LINKRA_NOT_OPEN;
     if (p->lost && !reopen(port, *p)) return -1;
-    if (p->tailGuard) {
-        settle(*p);
-        p->tailGuard = false;
-    }
+    if (p->tailGuard) settle(*p);
     int64_t deadline = nowNs() + length * p->charNs + WriteSlackNs;
     int32_t sent = 0;
     while (sent < length && !p->lost) {

@@ -6,12 +6,8 @@
 #include "platform/form.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -304,28 +300,29 @@ TEST_F(Poller, AnElementWhoseScalingHasNoResultKeepsWhatItHeld)
 
 TEST_F(Poller, ATickThatYieldsWhileItsTimerFallsDueDoesNotNest)
 {
-    // The first read of every cycle outlasts the 1 ms interval, so the
-    // timer is due at each of the tick's yields.
-    link.onCall = [](const Call& call) {
-        if (call.op == "Get_3X_DX" && call.number == 1)
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    // The timer falls due during every read, so each yield delivers its
+    // next tick; no timer of the platform runs meanwhile.
+    int due = 0;
+    link.onCall = [&](const Call& call) {
+        if (call.op == "Get_0X_B16") return; // no yield follows the coils
+        ++due;
+        QMetaObject::invokeMethod(
+            qApp, [&] { poller.Timer1.fire(); }, Qt::QueuedConnection);
     };
     poller.CfgTick = 1;
-    poller.Timer1.setInterval(1);
-    poller.Timer1.setEnabled(true);
-    QElapsedTimer clock;
-    clock.start();
-    while (link.calls.size() < 3 * liveBlocks.size() && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    poller.Timer1.setEnabled(false);
+    ASSERT_FALSE(poller.Timer1.Enabled());
+    tick();
+    EXPECT_EQ(due, 6);
+    EXPECT_EQ(link.calls, liveBlocks); // one whole cycle, none inside it
+    EXPECT_FALSE(poller.Timer1.isTicking());
 
-    // Whole cycles one after the other: no cycle starts inside another.
-    std::vector<Call> live;
-    std::copy_if(link.calls.begin(), link.calls.end(), std::back_inserter(live),
-                 [](const Call& c) { return !(c == scalingBlock); });
-    ASSERT_GE(live.size(), 3 * liveBlocks.size());
-    for (size_t i = 0; i < live.size(); ++i)
-        ASSERT_EQ(live[i], liveBlocks[i % liveBlocks.size()]) << "call " << i;
+    // The ticks that fell due meanwhile were dropped, not kept for later.
+    link.onCall = nullptr;
+    link.calls.clear();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(link.calls.empty());
+    tick();
+    EXPECT_EQ(link.calls, liveBlocks);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "platform/form.h"
 #include "sim_process.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,8 +78,16 @@ TEST_F(PollerOnTheSimulator, OneTickLandsEveryBlockInTheImage)
     EXPECT_EQ(std::vector<int32_t>(poller.PidRaw.begin(), poller.PidRaw.begin() + 16),
               readHolding<16>(4353, 16));
     EXPECT_EQ(Hold4353Val[0], *ToEng1(poller.PidRaw[0]));
-    EXPECT_NE(In3X33[1], LINKRA_COMM_FAIL);
-    EXPECT_NE(In3X4097[0], LINKRA_COMM_FAIL);
+    // The factory PID parameters in use (band 30.0, integral 240 s,
+    // derivative 60.0 s for both outputs), decoded in place and rounded.
+    EXPECT_EQ(std::vector<int32_t>(In3X33.begin(), In3X33.begin() + 9),
+              (std::vector<int32_t>{0, 30, 240, 60, 30, 240, 60, 0, 0}));
+    // A stopped program: its target and set value are SV1, 25.5 rounded to 26.
+    EXPECT_EQ(In3X4097[0], 0);
+    EXPECT_EQ(In3X4097[1], 26);
+    EXPECT_EQ(In3X4097[2], 26);
+    library.Get_3X_DX(1, 1, 4097, 16, values.data());
+    EXPECT_TRUE(std::equal(values.begin() + 3, values.end(), In3X4097.begin() + 3));
 
     int32_t bytes[2] = {};
     library.Get_1X_B16(1, 1, 1, bytes);
@@ -104,6 +114,32 @@ TEST_F(PollerOnTheSimulator, AClosedPortLeavesCommFailInEveryBlock)
     EXPECT_EQ(Hold4X[7], LINKRA_COMM_FAIL);
     EXPECT_EQ(poller.BitBuf[0], LINKRA_COMM_FAIL);
     EXPECT_EQ(CoilSt[0], 0);
+}
+
+TEST_F(PollerOnTheSimulator, ACloseDuringAYieldFailsTheReadsThatRemain)
+{
+    library.Set_0X_Bit1(1, 1, 1); // manual, so coil 1 reads 1 on the tick before
+    Met1& poller = hideForm<Met1>();
+    poller.Timer1.fire();
+    ASSERT_EQ(CoilSt[0], 1);
+
+    // The main window's Close, run by the first yield of the next tick.
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            library.ClosePort_Modbus(1);
+            poller.Timer1.setEnabled(false);
+        },
+        Qt::QueuedConnection);
+    poller.Timer1.fire();
+    EXPECT_NE(In3X[0], LINKRA_COMM_FAIL); // read before the yield
+    EXPECT_EQ(In3X33[0], LINKRA_COMM_FAIL);
+    EXPECT_EQ(In3X33[1], -889);
+    EXPECT_EQ(In3X4097[15], LINKRA_COMM_FAIL);
+    EXPECT_EQ(Hold4XVal[1], -888.8f);
+    EXPECT_EQ(Hold4353Val[1], -8888.0f);
+    EXPECT_EQ(poller.BitBuf[0], LINKRA_COMM_FAIL);
+    EXPECT_EQ(CoilSt[0], 1); // the failed bit read keeps the bits
 }
 
 } // namespace

@@ -166,9 +166,10 @@ TEST_F(PtyLink, aLateReplyIsNeverTakenForTheNextRequestsReply)
     EXPECT_EQ(peer.requests(), 3);
 }
 
+// The echo comes well after the 100 ms read has given up, also when this thread is slow.
 TEST_F(PtyLink, aLateWriteEchoIsDiscardedBeforeTheNextRequest)
 {
-    peer.setLateDelay(std::chrono::milliseconds(150));
+    peer.setLateDelay(std::chrono::milliseconds(300));
     peer.misbehave(Misbehaviour::LateReply, 1);
     EXPECT_EQ(Set_4X_D1(Port, Slave, 1, 42), LINKRA_COMM_FAIL);
     ASSERT_TRUE(peer.waitForReplies(1));

@@ -3,6 +3,7 @@
 #include "trend/recording.h"
 
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace {
 
@@ -48,6 +49,87 @@ TEST_F(Recorder, FirstTickWritesBothRowsWithTheLiveValues)
         EXPECT_EQ(fast[1][3 + k], double(0.1f + float(k))) << k;
     EXPECT_EQ(fast[1][0], 2);
     EXPECT_EQ(rows("Lpv_wdjl").size(), 1u);
+}
+
+// The statements that run on the recorder's connection, in their order: a
+// select as the recorder sent it (without the row id the layer adds), a
+// write as "write" and its table.
+class StatementLog {
+public:
+    explicit StatementLog(sqlite3* db)
+    {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &StatementLog::onStatement, this);
+    }
+    std::vector<std::string> take() { return std::exchange(texts_, {}); }
+
+private:
+    static int onStatement(unsigned, void* self, void*, void* sql)
+    {
+        std::string text = static_cast<const char*>(sql);
+        if (const size_t at = text.find("_rowid_, "); text.starts_with("select") && at < 16)
+            text.erase(at, 9);
+        else if (const size_t q = text.find('"'); !text.starts_with("select"))
+            text = "write " + text.substr(q + 1, text.find('"', q + 1) - q - 1);
+        static_cast<StatementLog*>(self)->texts_.push_back(text);
+        return 0;
+    }
+    std::vector<std::string> texts_;
+};
+
+TEST_F(Recorder, TickSendsItsSqlTextsInItsOrder)
+{
+    load();
+    StatementLog log(rec->connection.handle());
+    tick(0);
+    EXPECT_EQ(log.take(), (std::vector<std::string>{
+                              "select * from  sl_void",
+                              "select * from  pv_data where w_id=1",
+                              "write pv_data",
+                              "select * from  sl_void",
+                              "write sl_void",
+                              "select * from  Lpv_wdjl   Where lw_id = 1",
+                              "write Lpv_wdjl",
+                              "select * from  sl_void",
+                              "write sl_void",
+                          }));
+    tick(500);
+    EXPECT_EQ(log.take(), std::vector<std::string>{"select * from  sl_void"});
+
+    // An existing row is overwritten under the same texts; a negative id
+    // goes into the query as it is.
+    db.exec("UPDATE sl_void SET w_cur = -5");
+    tick(500);
+    EXPECT_EQ(log.take(), (std::vector<std::string>{
+                              "select * from  sl_void",
+                              "select * from  pv_data where w_id=-4",
+                              "write pv_data",
+                              "select * from  sl_void",
+                              "write sl_void",
+                          }));
+}
+
+// The elapsed seconds round to the nearest whole number, a half to the even
+// one, whichever way the clock went.
+TEST_F(Recorder, ElapsedSecondsRoundHalvesToEven)
+{
+    struct Case {
+        double lastTime; // the clock stands at 12:00:00, 0.5 of a day
+        double seconds;
+    };
+    const Case cases[] = {
+        {0.5 - 1.0 / 256, 338},  // 337.5 s ago
+        {0.5 - 3.0 / 256, 1012}, // 1012.5 s ago
+        {0.5 + 3.0 / 256, 1012}, // 1012.5 s ahead
+        {0.5 - 5.0 / 256, 1688}, // 1687.5 s ago
+    };
+    load();
+    const RecordStamp now = Clock::stamp();
+    for (const auto& c : cases) {
+        LastDateFast = LastDateSlow = now.date;
+        LastTimeFast = LastTimeSlow = c.lastTime;
+        EXPECT_EQ(rec->okitime(), c.seconds) << c.lastTime;
+        EXPECT_EQ(rec->Rec1_time(), c.seconds) << c.lastTime;
+    }
 }
 
 TEST_F(Recorder, WritesOneRowPerClockSecond)

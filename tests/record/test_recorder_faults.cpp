@@ -4,8 +4,12 @@
 #include "trend/recording.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <fstream>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +87,65 @@ TEST_F(RecorderFaults, ReadOnlyAndFullDatabase)
         EXPECT_EQ(rowCount(), mended + 1) << c.mend;
         EXPECT_EQ(ids()[0], db.value("select max(w_id) from pv_data")) << c.mend;
     }
+}
+
+// Makes a file unwritable for one scope: by its mode bits, and where they do
+// not bind (the super-user) by the immutable flag. writable() tells whether
+// either took.
+class UnwritableFile {
+public:
+    explicit UnwritableFile(std::filesystem::path file) : file_(std::move(file))
+    {
+        std::filesystem::permissions(file_, std::filesystem::perms::owner_read |
+                                                std::filesystem::perms::group_read |
+                                                std::filesystem::perms::others_read);
+        if (writable()) immutable_ = setImmutable(true);
+    }
+    ~UnwritableFile() { restore(); }
+    void restore()
+    {
+        if (immutable_) setImmutable(false);
+        immutable_ = false;
+        std::filesystem::permissions(
+            file_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+            std::filesystem::perm_options::add);
+    }
+    bool writable() const { return access(file_.c_str(), W_OK) == 0; }
+
+private:
+    bool setImmutable(bool on) const
+    {
+        const int fd = open(file_.c_str(), O_RDONLY);
+        int flags = 0;
+        bool done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0) close(fd);
+        return done;
+    }
+
+    std::filesystem::path file_;
+    bool immutable_ = false;
+};
+
+TEST_F(RecorderFaults, FileReadOnlyAtLoadRecordsOnceItMayBeWritten)
+{
+    UnwritableFile readOnly(db.file());
+    if (readOnly.writable()) GTEST_SKIP() << "no way here to make a file unwritable";
+    CaptureStderr();
+    load();
+    run(3);
+    EXPECT_EQ(LastTimeFast, TempDb::oleTime(at(12, 0, 3))) << "the tick goes on";
+    EXPECT_EQ(rowCount(), 0);
+
+    readOnly.restore();
+    tick(1000);
+    run(1);
+    const std::string said = GetCapturedStderr();
+    EXPECT_EQ(db.query("select w_id from pv_data order by w_id"), (Rows{{1}, {2}}));
+    EXPECT_EQ(ids(), (std::vector<double>{2, 2, 0, 0})) << "the 10-s row is not due yet";
+    EXPECT_NE(said.find("readonly database"), std::string::npos) << said;
+    EXPECT_LE(lines(said), 3u) << said; // at most once for each table
 }
 
 TEST_F(RecorderFaults, CorruptTablePages)

@@ -304,6 +304,8 @@ TEST_F(MainWindowTrend, PagingStopsAtTheOldestRecord)
         EXPECT_FALSE(p.AtOldest);
         EXPECT_TRUE(p.Command8->isEnabled());
         EXPECT_EQ(w.Timer1.Enabled(), row.accepted == 0) << row.records;
+        // PageOff was one past the page shown, so F6 reloads that same page.
+        EXPECT_EQ(p.chart.WinEnd, row.accepted == 0 ? p.CurId : shownEnd) << row.records;
         w.CloseGuard = false;
         w.unload();
         disposeUnloadedForms();
