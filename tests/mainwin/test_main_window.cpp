@@ -5,6 +5,7 @@
 
 #include "core/clock_text.h"
 #include "fake_link.h"
+#include "platform/clock.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -93,6 +94,8 @@ TEST_F(MainWindow, OpenStoresTheListsAndOpensThePort)
         {"3", "9600", 1, "2.5", {"OpenPort_Modbus", 3, 0, 9600, 1}, 2},
         {"COM3", "fast", 2, "x", {"OpenPort_Modbus", 0, 0, 0, 2}, 0},
         {" 4.5 ", "-1", 2, " 7abc", {"OpenPort_Modbus", 4, 0, -1, 2}, 7},
+        // Beyond a whole number: that setting is skipped and keeps the last Open's.
+        {"99999999999 ", "2:19200 BPS", 2, "1 ", {"OpenPort_Modbus", 4, 0, 2, 2}, 1},
     };
     for (const auto& c : cases) {
         link.calls.clear();
@@ -138,6 +141,18 @@ TEST_F(MainWindow, EscEndsTheProgramWithoutClosingThePort)
     EXPECT_EQ(programEnds, 1);
     EXPECT_TRUE(link.calls.empty());
     EXPECT_EQ(loadedForm<ssqx>(), nullptr) << "the main window is unloaded";
+}
+
+TEST_F(MainWindow, EscEndsTheProgramAlsoWhileTheRulerIsOn)
+{
+    int f4 = 115;
+    w->Form_KeyDown(f4, 0);
+    ASSERT_TRUE(w->trend().rulerOn());
+    EXPECT_FALSE(w->Timer1.Enabled()) << "the ruler stops the main loop";
+    int esc = 27;
+    w->Form_KeyDown(esc, 0);
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(loadedForm<ssqx>(), nullptr);
 }
 
 TEST_F(MainWindow, ExitReleasesTheTrendThenUnloadsAndEnds)
@@ -199,9 +214,16 @@ TEST_F(MainWindow, TheClockLeavesItsLabelsToTheRulerCursor)
     w->Timer3.fire();
     EXPECT_EQ(w->Label2(9).text(), "cursor");
     noted->ruler = false;
+    // Across midnight: the new day, and a 24-hour time.
+    Clock::set(QDateTime(QDate(2020, 7, 19), QTime(23, 59, 59)));
     w->Timer3.fire();
-    EXPECT_TRUE(QDate::fromString(w->Label2(9).text(), "MM-dd-yyyy").isValid());
-    EXPECT_TRUE(QTime::fromString(w->Label2(10).text(), "HH:mm:ss").isValid());
+    EXPECT_EQ(w->Label2(9).text(), "07-19-2020");
+    EXPECT_EQ(w->Label2(10).text(), "23:59:59");
+    Clock::advance(1000);
+    w->Timer3.fire();
+    EXPECT_EQ(w->Label2(9).text(), "07-20-2020");
+    EXPECT_EQ(w->Label2(10).text(), "00:00:00");
+    Clock::useSystem();
 }
 
 TEST(ClockText, DateAndTimeHaveFixedDigitsAndA24HourClock)

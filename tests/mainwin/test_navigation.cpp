@@ -2,6 +2,8 @@
 #include "main_window_fixture.h"
 
 #include "core/navigation.h"
+#include "fake_link.h"
+#include "trend/lsqx.h"
 
 namespace {
 
@@ -30,6 +32,10 @@ protected:
         if (TestPage* page = loadedForm<TestPage>()) {
             page->CloseGuard = false;
             page->unload();
+        }
+        if (lsqx* history = loadedForm<lsqx>()) {
+            history->CloseGuard = false;
+            history->unload();
         }
         MainWindowTest::TearDown();
     }
@@ -77,4 +83,51 @@ TEST_F(Navigation, ReturningAfterTheMainWindowWentCreatesANewOne)
     EXPECT_TRUE(fresh->Command21->isEnabled()) << "enabled whatever the line";
     EXPECT_TRUE(fresh->CloseGuard);
     EXPECT_EQ(PortNo, 5);
+}
+
+// "Historical curve" leaves the line and the poller as they are; the main
+// window that the history window's return creates shows the default lists,
+// goes on showing the poll image, and closes the port of the last Open.
+TEST_F(Navigation, HistoryRoundTripKeepsTheOpenLine)
+{
+    FakeLink link;
+    w->Combo1->setListIndex(4);
+    w->Combo2->setListIndex(2);
+    w->Option2(0).setValue(true);
+    w->Command9->click();
+    w->Command29->click();
+    EXPECT_EQ(loadedForm<ssqx>(), nullptr);
+    ASSERT_NE(loadedForm<lsqx>(), nullptr);
+    EXPECT_TRUE(loadedForm<Met1>()->Timer1.Enabled()) << "the poller goes on";
+    loadedForm<lsqx>()->Command1->click();
+
+    ssqx* fresh = loadedForm<ssqx>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->Combo1->Text(), "1 ");
+    EXPECT_EQ(fresh->Combo2->Text(), "1 ");
+    EXPECT_TRUE(fresh->Option2(2).Value());
+    EXPECT_EQ(PortNo, 5);
+    EXPECT_EQ(SlaveAddr, 3);
+    EXPECT_EQ(ParityIndex, 0);
+
+    link.input[1] = 1234; // PV, one decimal
+    link.calls.clear();
+    loadedForm<Met1>()->Timer1.fire();
+    ASSERT_FALSE(link.calls.empty());
+    EXPECT_EQ(link.calls.front().port, 5);
+    EXPECT_EQ(link.calls.front().slave, 3);
+    fresh->Timer1.fire();
+    EXPECT_EQ(fresh->D_3W(0).text(), "123.4");
+
+    link.calls.clear();
+    fresh->Command10->click();
+    EXPECT_EQ(link.calls, (std::vector<FakeLink::Call>{{"ClosePort_Modbus", 5}}));
+    EXPECT_FALSE(fresh->Command21->isEnabled());
+
+    fresh->Command29->click();
+    loadedForm<lsqx>()->Command1->click();
+    ASSERT_NE(loadedForm<ssqx>(), nullptr);
+    EXPECT_TRUE(loadedForm<ssqx>()->Command21->isEnabled())
+        << "enabled although the line is closed";
+    EXPECT_FALSE(loadedForm<Met1>()->Timer1.Enabled());
 }
