@@ -14,8 +14,9 @@ struct TrendKind {
     int curColumn;        // the sl_void column that holds the newest id
     bool* newRecord;      // the recorder's new-record flag that the live step consumes
     // Drawing.
-    int liveStep7, liveStep8; // live labels 7 and 8, in steps of zoom x 10 records
-    double opOffset;          // OP's fixed axis starts this many twips below the base line
+    int liveStep7; // live labels 7 and 8, in steps of zoom x 10 records
+    int liveStep8;
+    double opOffset; // OP's fixed axis starts this many twips below the base line
     // Texts.
     const char* rangeCaption;                 // Label11, beside the Y-axis labels
     std::array<const char*, 7> percentLabels; // Label6(0..6), bottom to top
