@@ -1,4 +1,4 @@
-#include "core/frm_splash.h"
+#include "main_window/frm_splash.h"
 
 #include <QApplication>
 

@@ -2,9 +2,9 @@
 #include "core/state.h"
 #include "platform/clock.h"
 #include "platform/db.h"
+#include "record/mscom.h"
+#include "record/recording.h"
 #include "temp_db.h"
-#include "trend/mscom.h"
-#include "trend/recording.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -4,12 +4,12 @@
 //     build/bin/bench_status                          # both
 //     build/bin/bench_status --benchmark_filter=Refresh
 #include "core/met1.h"
-#include "core/ssqx.h"
 #include "core/state.h"
+#include "main_window/ssqx.h"
 #include "platform/form.h"
+#include "record/mscom.h"
 #include "sim_process.h"
 #include "temp_dir.h"
-#include "trend/mscom.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The trend chart's redraw on a real picture box (offscreen platform) and the
 // load of the newest records from a full ring.
-#include "core/ssqx.h"
 #include "core/state.h"
+#include "main_window/ssqx.h"
 #include "platform/db.h"
 #include "platform/picture_box.h"
 #include "temp_db.h"

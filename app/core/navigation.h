@@ -1,24 +1,18 @@
-// How the windows lead to one another: the main window opens a page, a page
-// or the history window returns to the main window.
+// How a page or the history window returns to the main window. The main
+// window lies above every window that returns to it, so it makes itself known
+// here instead of being included (see setMainWindowShower).
 #pragma once
 
-#include "core/ssqx.h"
 #include "platform/form.h"
 
-// Hides the main window, then shows the page without owner, creating and
-// loading it when it does not exist.
-template <class Page> Page& OpenPage()
-{
-    if (ssqx* main = loadedForm<ssqx>()) main->hide();
-    return showForm<Page>();
-}
+// Shows the main window, creating and loading it when it does not exist.
+using MainWindowShower = void (*)();
+
+// Set once by the main window's own code; a program without a main window
+// (a test of one page) leaves it unset, and a return then only unloads.
+void setMainWindowShower(MainWindowShower show);
 
 // The return button of a page or the history window: clears its guard,
 // unloads it and shows the main window, which is created anew (and loaded)
 // when it no longer exists.
-inline void ReturnToMain(Form& window)
-{
-    window.CloseGuard = false;
-    window.unload();
-    showForm<ssqx>();
-}
+void ReturnToMain(Form& window);

@@ -1,5 +1,10 @@
 // Timers of the windows: an interval and an enabled flag; ticks come while
 // both are set, whether the window is shown or hidden.
+//
+// Timer and Form (form.h) are one unit and know each other: an unload stops
+// the window's timers, and a window that unloads during a tick (the return
+// button pressed while a tick yields) must outlive that tick, so the window
+// counts its running ticks and the timer reports to it.
 #pragma once
 
 #include <QTimer>

@@ -2,7 +2,7 @@
 
 #include "platform/db.h"
 #include "platform/picture_box.h"
-#include "trend/recording.h"
+#include "record/recording.h"
 
 #include <QLabel>
 

@@ -5,7 +5,7 @@
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/form.h"
-#include "trend/recording.h"
+#include "record/recording.h"
 
 #include <algorithm>
 

@@ -5,13 +5,13 @@
 // its steps from its own handlers.
 #pragma once
 
-#include "core/ssqx.h"
 #include "platform/control_array.h"
 #include "platform/db.h"
 #include "platform/picture_box.h"
 #include "platform/slider.h"
 #include "platform/timer.h"
 #include "platform/twips.h"
+#include "trend/main_trend.h"
 #include "trend/trend_chart.h"
 
 #include <QGroupBox>

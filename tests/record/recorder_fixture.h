@@ -3,8 +3,8 @@
 // frozen so that each tick happens at a chosen time.
 #include "core/state.h"
 #include "platform/clock.h"
+#include "record/mscom.h"
 #include "temp_db.h"
-#include "trend/mscom.h"
 
 #include <gtest/gtest.h>
 

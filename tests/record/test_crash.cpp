@@ -2,8 +2,8 @@
 // committed and leaves a sound database.
 #include "core/state.h"
 #include "platform/clock.h"
+#include "record/mscom.h"
 #include "temp_db.h"
-#include "trend/mscom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "recorder_fixture.h"
 
-#include "trend/recording.h"
+#include "record/recording.h"
 
 #include <algorithm>
 #include <sqlite3.h>

@@ -1,7 +1,7 @@
 // The recorder on a database that fails: it never stops ticking, says each
 // fault once, and records again as soon as the fault is gone.
+#include "record/recording.h"
 #include "recorder_fixture.h"
-#include "trend/recording.h"
 
 #include <algorithm>
 #include <fcntl.h>

@@ -3,8 +3,8 @@
 // window's live trend; the clock is moved on by hand, one second a step.
 #include "core/controller_link.h"
 #include "core/met1.h"
+#include "record/mscom.h"
 #include "sim_process.h"
-#include "trend/mscom.h"
 #include "trend_window_fixture.h"
 
 #include <QDir>
@@ -30,7 +30,7 @@ protected:
         main->Command9_Click(); // Open with the default line set-up
         poller->Timer1.setEnabled(false);
         main->Timer1.setEnabled(false);
-        poller->Timer1.fire();  // the scaling block first
+        poller->Timer1.fire(); // the scaling block first
         main->T_3RW(2).setText("300");
         main->Command11_Click(); // SV1 300
     }

@@ -1,8 +1,8 @@
 #pragma once
 // A fresh recording database, process state and clock for each test, with
 // the trend windows on it; every window is unloaded and destroyed afterwards.
-#include "core/ssqx.h"
 #include "core/state.h"
+#include "main_window/ssqx.h"
 #include "platform/clock.h"
 #include "platform/window_platform.h"
 #include "temp_db.h"

@@ -1,6 +1,6 @@
 // The main window's layout table: every control lies inside its container
 // and the client area, siblings never overlap, and nothing covers the trend.
-#include "core/ssqx_layout.h"
+#include "main_window/ssqx_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/ssqx_layout.h"
+#include "main_window/ssqx_layout.h"
 
 namespace ssqx_layout {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/status_tables.h"
+#include "main_window/status_tables.h"
 
 #include <algorithm>
 

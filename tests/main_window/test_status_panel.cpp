@@ -2,7 +2,7 @@
 // labels of the main window.
 #include "main_window_fixture.h"
 
-#include "core/status_tables.h"
+#include "main_window/status_tables.h"
 
 #include <functional>
 

@@ -2,8 +2,8 @@
 // the hidden recorder after seven 200 ms ticks and one 100 ms tick.
 #include "main_window_fixture.h"
 
-#include "core/frm_splash.h"
-#include "trend/mscom.h"
+#include "main_window/frm_splash.h"
+#include "record/mscom.h"
 
 #include <QEventLoop>
 #include <QTimer>

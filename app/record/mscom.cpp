@@ -1,8 +1,8 @@
-#include "mscom.h"
+#include "record/mscom.h"
 
 #include "core/state.h"
 #include "platform/clock.h"
-#include "recording.h"
+#include "record/recording.h"
 
 #include <cmath>
 #include <string>

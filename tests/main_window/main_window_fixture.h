@@ -2,8 +2,8 @@
 // A fresh main window over a fresh process state for each test, unloaded and
 // destroyed afterwards.
 #include "core/met1.h"
-#include "core/ssqx.h"
 #include "core/state.h"
+#include "main_window/ssqx.h"
 #include "platform/window_platform.h"
 #include "temp_dir.h"
 

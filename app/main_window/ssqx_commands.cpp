@@ -1,6 +1,6 @@
 // The main window's line set-up and operator commands. Nothing is read back:
 // what a command wrote shows in the panel after the poller's next read.
-#include "core/ssqx.h"
+#include "main_window/ssqx.h"
 
 #include "core/controller_link.h"
 #include "core/met1.h"

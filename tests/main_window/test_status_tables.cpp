@@ -1,6 +1,6 @@
 // The status panel's code tables: listed codes and their looks, unlisted
 // codes found nowhere.
-#include "core/status_tables.h"
+#include "main_window/status_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 
 #include "core/navigation.h"
 #include "fake_link.h"
+#include "main_window/open_page.h"
 #include "trend/lsqx.h"
 
 namespace {

@@ -1,6 +1,7 @@
-#include "core/ssqx.h"
+#include "main_window/ssqx.h"
 
 #include "core/clock_text.h"
+#include "core/navigation.h"
 #include "core/numbers.h"
 #include "core/scaling.h"
 #include "core/state.h"
@@ -14,6 +15,9 @@
 #include <cmath>
 
 namespace {
+
+// The windows below the main window return to it through the navigation hook.
+[[maybe_unused]] const bool mainWindowKnown = (setMainWindowShower([] { showForm<ssqx>(); }), true);
 
 using Kind = ssqx_layout::Kind;
 

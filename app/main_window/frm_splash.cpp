@@ -1,10 +1,10 @@
-#include "core/frm_splash.h"
+#include "main_window/frm_splash.h"
 
 #include "core/met1.h"
-#include "core/ssqx.h"
 #include "core/state.h"
+#include "main_window/ssqx.h"
 #include "platform/twips.h"
-#include "trend/mscom.h"
+#include "record/mscom.h"
 
 #include <QFont>
 #include <QLinearGradient>

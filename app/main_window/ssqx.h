@@ -2,9 +2,10 @@
 // and the buttons that lead to the other windows.
 #pragma once
 
-#include "core/ssqx_layout.h"
-#include "core/status_tables.h"
+#include "main_window/ssqx_layout.h"
+#include "main_window/status_tables.h"
 #include "platform/window_platform.h"
+#include "trend/main_trend.h"
 
 #include "platform/frame_control.h"
 #include <QLabel>
@@ -14,24 +15,6 @@
 #include <map>
 #include <memory>
 #include <string>
-
-// The live trend chart that the main window carries. The chart builds its
-// controls into the window's trend area (ssqx_layout::kTrendArea) and is put
-// in place with setTrend. The window works without one: this base does nothing.
-class MainTrend {
-public:
-    virtual ~MainTrend() = default;
-    // The trend part of the load: its database connection, the newest records, the first drawing.
-    virtual void setUp() {}
-    // The first step of every main-loop tick, before the status refresh.
-    virtual void liveStep() {}
-    // Closes the window's database objects; closing them twice is no error.
-    virtual void release() {}
-    // A key of the window's dispatch other than Esc, acting through its own guard.
-    virtual void keyDown(int keyCode) { (void)keyCode; }
-    // While the ruler cursor is on, the clock leaves its labels to the cursor.
-    virtual bool rulerOn() const { return false; }
-};
 
 class ssqx : public Form {
 public:

@@ -1,0 +1,19 @@
+#pragma once
+
+// The live trend chart that the main window carries. The chart builds its
+// controls into the window's trend area (ssqx_layout::kTrendArea) and is put
+// in place with setTrend. The window works without one: this base does nothing.
+class MainTrend {
+public:
+    virtual ~MainTrend() = default;
+    // The trend part of the load: its database connection, the newest records, the first drawing.
+    virtual void setUp() {}
+    // The first step of every main-loop tick, before the status refresh.
+    virtual void liveStep() {}
+    // Closes the window's database objects; closing them twice is no error.
+    virtual void release() {}
+    // A key of the window's dispatch other than Esc, acting through its own guard.
+    virtual void keyDown(int keyCode) { (void)keyCode; }
+    // While the ruler cursor is on, the clock leaves its labels to the cursor.
+    virtual bool rulerOn() const { return false; }
+};
