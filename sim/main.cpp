@@ -17,12 +17,14 @@ int main(int argc, char** argv)
         sim::printUsage();
         return 0;
     }
-    // The signals arrive through the server's signal descriptor; a closed
+    // The signals arrive through the server's signal descriptor (SIGHUP only
+    // with a fault file; without, it ends the simulator as usual); a closed
     // standard output must not end the simulator.
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
+    if (!options->faultFile.empty()) sigaddset(&set, SIGHUP);
     sigprocmask(SIG_BLOCK, &set, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <getopt.h>
+#include <iterator>
+#include <vector>
 
 namespace sim {
 
@@ -21,6 +24,7 @@ enum Option {
     Seed,
     Silent,
     BadCrc,
+    FaultFile,
     Exception,
     Slow,
     Help
@@ -37,6 +41,7 @@ const option kOptions[] = {
     {"seed", required_argument, nullptr, Seed},
     {"silent", no_argument, nullptr, Silent},
     {"bad-crc", required_argument, nullptr, BadCrc},
+    {"fault-file", required_argument, nullptr, FaultFile},
     {"exception", required_argument, nullptr, Exception},
     {"slow", required_argument, nullptr, Slow},
     {"help", no_argument, nullptr, Help},
@@ -67,10 +72,11 @@ const NumberOption kNumbers[] = {
     {Seed, "--seed", 0, 4294967295LL,
      [](Options& o, long long v) { o.seed = static_cast<uint32_t>(v); }},
     {BadCrc, "--bad-crc", 1, 1000000,
-     [](Options& o, long long v) { o.badCrcEvery = static_cast<int>(v); }},
+     [](Options& o, long long v) { o.faults.badCrcEvery = static_cast<int>(v); }},
     {Exception, "--exception", 1, 255,
-     [](Options& o, long long v) { o.exceptionCode = static_cast<int>(v); }},
-    {Slow, "--slow", 0, 60000, [](Options& o, long long v) { o.slowMs = static_cast<int>(v); }},
+     [](Options& o, long long v) { o.faults.exceptionCode = static_cast<int>(v); }},
+    {Slow, "--slow", 0, 60000,
+     [](Options& o, long long v) { o.faults.slowMs = static_cast<int>(v); }},
 };
 
 // Stores a numeric option; false after saying what is wrong.
@@ -129,7 +135,9 @@ void printUsage()
                "  --silent          answer nothing\n"
                "  --bad-crc N       spoil the CRC of every Nth reply\n"
                "  --exception CODE  answer every request with this exception code\n"
-               "  --slow MS         hold each reply MS milliseconds longer\n",
+               "  --slow MS         hold each reply MS milliseconds longer\n"
+               "  --fault-file PATH on SIGHUP, take the faults written in PATH (as options\n"
+               "                    above; empty or missing: none) in place of those in force\n",
                stdout);
 }
 
@@ -148,6 +156,9 @@ std::optional<Options> parseOptions(int argc, char** argv)
         case Device:
             o.device = optarg;
             break;
+        case FaultFile:
+            o.faultFile = optarg;
+            break;
         case Parity:
             ok = setParity(o, optarg);
             break;
@@ -155,7 +166,7 @@ std::optional<Options> parseOptions(int argc, char** argv)
             o.lineDelay = true;
             break;
         case Silent:
-            o.silent = true;
+            o.faults.silent = true;
             break;
         case Help:
             o.help = true;
@@ -181,6 +192,27 @@ std::optional<Options> parseOptions(int argc, char** argv)
         return std::nullopt;
     }
     return o;
+}
+
+std::optional<Faults> readFaults(const std::string& path)
+{
+    std::ifstream file(path);
+    std::vector<std::string> words{"tz7315-sim"};
+    words.insert(words.end(), std::istream_iterator<std::string>(file),
+                 std::istream_iterator<std::string>());
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    auto parsed = parseOptions(static_cast<int>(words.size()), argv.data());
+    if (!parsed) return std::nullopt;
+    Options others = *parsed;
+    others.faults = {};
+    if (!(others == Options{})) {
+        std::fprintf(stderr, "tz7315-sim: %s may hold fault options only\n", path.c_str());
+        return std::nullopt;
+    }
+    return parsed->faults;
 }
 
 } // namespace sim

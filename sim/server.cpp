@@ -112,7 +112,7 @@ void writeAll(int fd, const Frame& frame)
 class Server {
 public:
     Server(const Options& options, Controller& controller)
-        : options_(options), controller_(controller)
+        : options_(options), controller_(controller), faults_(options.faults)
     {
     }
     ~Server();
@@ -129,9 +129,11 @@ private:
     void applied(const uint8_t* req);
     void queue(Frame frame);
     void drain();
+    bool takeSignal();
 
     const Options& options_;
     Controller& controller_;
+    Faults faults_; // those in force: the options' until the fault file replaces them
     modbus_t* ctx_ = nullptr;
     int line_ = -1;
     int pipe_[2] = {-1, -1}; // libmodbus writes each reply here first
@@ -165,6 +167,7 @@ bool Server::open()
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
+    if (!options_.faultFile.empty()) sigaddset(&set, SIGHUP);
     signals_ = signalfd(-1, &set, SFD_CLOEXEC);
     if (signals_ < 0 || pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
         std::perror("tz7315-sim: set-up");
@@ -258,7 +261,7 @@ void Server::run()
             std::perror("tz7315-sim: poll");
             return;
         }
-        if (fds[0].revents) return;
+        if (fds[0].revents && !takeSignal()) return;
         if (fds[1].revents & (POLLHUP | POLLERR))
             hungUpUntil = Clock::now() + kHangUpRetry;
         else if (fds[1].revents & POLLIN)
@@ -275,7 +278,7 @@ void Server::serveRequest()
         return;
     }
     // 0: a request for another slave. Broadcasts are not served.
-    if (length == 0 || req[0] == MODBUS_BROADCAST_ADDRESS || options_.silent) return;
+    if (length == 0 || req[0] == MODBUS_BROADCAST_ADDRESS || faults_.silent) return;
     Frame frame = reply(req, length);
     if (frame.size() > 1 && frame[1] == req[1] && Request(req).function->write) applied(req);
     if (!frame.empty()) queue(std::move(frame));
@@ -285,8 +288,7 @@ void Server::serveRequest()
 // on the way), caught in the pipe so that the faults can act on it.
 Frame Server::reply(const uint8_t* req, int length)
 {
-    int exception =
-        options_.exceptionCode ? options_.exceptionCode : exceptionFor(req, controller_);
+    int exception = faults_.exceptionCode ? faults_.exceptionCode : exceptionFor(req, controller_);
     modbus_set_socket(ctx_, pipe_[1]);
     if (exception)
         modbus_reply_exception(ctx_, req, static_cast<unsigned>(exception));
@@ -319,8 +321,8 @@ void Server::applied(const uint8_t* req)
 void Server::queue(Frame frame)
 {
     ++replies_;
-    if (options_.badCrcEvery && replies_ % options_.badCrcEvery == 0) frame.back() ^= 0xFF;
-    double ms = options_.slowMs;
+    if (faults_.badCrcEvery && replies_ % faults_.badCrcEvery == 0) frame.back() ^= 0xFF;
+    double ms = faults_.slowMs;
     if (options_.lineDelay) {
         int bitsPerByte = options_.parity == 'N' ? 10 : 11; // start, 8 data, parity, stop
         ms += 1000.0 * static_cast<double>(frame.size()) * bitsPerByte / options_.baud;
@@ -332,6 +334,17 @@ void Server::queue(Frame frame)
     auto hold =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(ms));
     pending_ = Pending{std::move(frame), Clock::now() + hold};
+}
+
+// A SIGHUP takes the faults of the fault file (a file that cannot be taken
+// leaves them as they are); false for the signals that end the simulator.
+bool Server::takeSignal()
+{
+    signalfd_siginfo info{};
+    if (read(signals_, &info, sizeof info) != sizeof info) return true;
+    if (info.ssi_signo != SIGHUP) return false;
+    if (auto faults = readFaults(options_.faultFile)) faults_ = *faults;
+    return true;
 }
 
 void Server::drain()

@@ -114,6 +114,11 @@ int SimProcess::stop(int signal)
     return status_;
 }
 
+void SimProcess::signal(int signal) const
+{
+    if (pid_ > 0) kill(pid_, signal);
+}
+
 // The exit code once the child has ended within the time, else -1.
 int SimProcess::waitForEnd(int timeoutMs)
 {

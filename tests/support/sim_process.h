@@ -29,6 +29,9 @@ public:
     // Sends `signal` and waits for the end: the exit code, or 128 + the
     // signal's number when a signal ended it. Later calls return the same.
     int stop(int signal = SIGTERM);
+    // Sends `signal` and returns at once (SIGHUP: a simulator started with
+    // --fault-file takes the faults of its file).
+    void signal(int signal) const;
     bool running() const { return pid_ > 0; }
 
 private:
