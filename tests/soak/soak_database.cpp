@@ -1,0 +1,145 @@
+#include "soak_database.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QTime>
+
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The file's companions in WAL mode: written through, and shared memory.
+const char* const kWal = "-wal";
+const char* const kShm = "-shm";
+
+// Sets or clears the immutable flag, which binds the super-user too; false
+// where the file system has none.
+bool setImmutable(const QString& path, bool on)
+{
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return done;
+}
+
+// A record's date and time of day (an OLE Automation day number and a
+// fraction of a day) as local clock seconds since 1970.
+int64_t secondsOf(double date, double time)
+{
+    const QDate day = QDate(1899, 12, 30).addDays(int64_t(date));
+    return QDateTime(day, QTime(0, 0)).addSecs(std::llround(time * 86400)).toSecsSinceEpoch();
+}
+
+double dayNumberOf(int64_t seconds)
+{
+    return double(QDate(1899, 12, 30).daysTo(QDateTime::fromSecsSinceEpoch(seconds).date()));
+}
+
+} // namespace
+
+SoakDatabase::SoakDatabase(QString file, QString initdb)
+    : file_(std::move(file)), initdb_(std::move(initdb))
+{
+}
+
+SoakDatabase::~SoakDatabase()
+{
+    unlock();
+    writable();
+}
+
+bool SoakDatabase::create()
+{
+    const int status = QProcess::execute(initdb_, {file_});
+    if (status != 0)
+        std::fprintf(stderr, "soak: %s %s ended with %d\n", qPrintable(initdb_),
+                     qPrintable(file_), status);
+    return status == 0;
+}
+
+bool SoakDatabase::lock()
+{
+    unlock();
+    if (sqlite3_open_v2(QFile::encodeName(file_).constData(), &locker_, SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK ||
+        sqlite3_exec(locker_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "soak: cannot lock %s: %s\n", qPrintable(file_),
+                     sqlite3_errmsg(locker_));
+        unlock();
+        return false;
+    }
+    return true;
+}
+
+void SoakDatabase::unlock()
+{
+    if (!locker_) return;
+    sqlite3_exec(locker_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(locker_);
+    locker_ = nullptr;
+}
+
+void SoakDatabase::readOnly()
+{
+    for (const QString& path : {file_, file_ + kWal}) {
+        chmod(QFile::encodeName(path).constData(), 0444);
+        // The mode bits do not bind the super-user.
+        if (access(QFile::encodeName(path).constData(), W_OK) == 0) setImmutable(path, true);
+    }
+    immutable_ = true;
+}
+
+void SoakDatabase::writable()
+{
+    if (!immutable_) return;
+    for (const QString& path : {file_, file_ + kWal}) {
+        setImmutable(path, false);
+        chmod(QFile::encodeName(path).constData(), 0644);
+    }
+    immutable_ = false;
+}
+
+void SoakDatabase::remove()
+{
+    for (const QString& path : {file_, file_ + kWal, file_ + kShm})
+        QFile::remove(path);
+}
+
+bool SoakDatabase::recordedSeconds(int64_t first, int64_t last, std::set<int64_t>& seconds) const
+{
+    if (!QFile::exists(file_)) return false;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* select = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(file_).constData(), &db, SQLITE_OPEN_READONLY,
+                              nullptr) == SQLITE_OK &&
+              sqlite3_busy_timeout(db, 200) == SQLITE_OK &&
+              sqlite3_prepare_v2(db, "select w_date, w_time from pv_data where w_date between ? and ?",
+                                 -1, &select, nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_bind_double(select, 1, dayNumberOf(first));
+        sqlite3_bind_double(select, 2, dayNumberOf(last));
+        int rc;
+        while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+            const int64_t s =
+                secondsOf(sqlite3_column_double(select, 0), sqlite3_column_double(select, 1));
+            if (s >= first && s <= last) seconds.insert(s);
+        }
+        ok = rc == SQLITE_DONE;
+    }
+    sqlite3_finalize(select);
+    sqlite3_close_v2(db);
+    return ok;
+}

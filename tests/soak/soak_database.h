@@ -1,0 +1,42 @@
+// The recording database of the soak run: its faults (locked by another
+// connection, made read-only, removed and recreated) and the one-second
+// records it holds, read on a connection of the run's own.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <set>
+
+struct sqlite3;
+
+class SoakDatabase {
+public:
+    // `file` is the station's database file; `initdb` is vextral-initdb.
+    SoakDatabase(QString file, QString initdb);
+    ~SoakDatabase();
+    SoakDatabase(const SoakDatabase&) = delete;
+    SoakDatabase& operator=(const SoakDatabase&) = delete;
+
+    // vextral-initdb on the file; false (said on standard error) when it fails.
+    bool create();
+
+    // Another connection takes the write lock and holds it until unlock().
+    bool lock();
+    void unlock();
+    // The file and its write-ahead log may not be written until writable().
+    void readOnly();
+    void writable();
+    // The file and its companions are removed; create() makes it anew.
+    void remove();
+
+    // The clock seconds (since 1970) from `first` to `last` that hold a
+    // pv_data row go into `seconds`; false when the file cannot be read now.
+    bool recordedSeconds(int64_t first, int64_t last, std::set<int64_t>& seconds) const;
+
+private:
+    QString file_;
+    QString initdb_;
+    sqlite3* locker_ = nullptr;
+    bool immutable_ = false;
+};

@@ -1,0 +1,551 @@
+// vextral-soak [MINUTES]: the whole station in this process on the offscreen
+// platform (splash, main window, poller, recorder, the real liblinkra.so
+// beside this program) against tz7315-sim on a pseudo-terminal, for MINUTES
+// minutes (default 10). An operator opens the line, gives the operator
+// commands and opens and leaves every window, while a fixed round of faults
+// of the controller and of the database repeats every minute. It prints its
+// figures at the start, every minute and at the end, and exits with 1 when a
+// figure is out of bounds (2 when the run cannot be set up).
+#include "soak_controller.h"
+#include "soak_database.h"
+#include "soak_measure.h"
+#include "soak_station.h"
+
+#include "core/met1.h"
+#include "core/state.h"
+#include "main_window/frm_splash.h"
+#include "main_window/ssqx.h"
+#include "record/mscom.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kRoundMs = 60000;
+constexpr int kOperatorStepMs = 100;
+// After a fault has ended, the bounds hold again from this much later.
+constexpr int64_t kGraceMs = 2000;
+constexpr long kMemoryGrowthKb = 2048;
+constexpr int kMissingRecordsPerMinute = 1;
+constexpr int64_t kLoopGapMs = 1000;
+// Memory and descriptors are compared with their figures after the first
+// minute; a run of one minute takes them here instead, in clean time after
+// the silence.
+constexpr int64_t kShortBaselineMs = 29000;
+constexpr int kVisitsPerMinute = 10; // a hundred over ten minutes
+constexpr int32_t kCommFail = -8888;
+
+enum class Track { Line, Database };
+
+class Run;
+
+struct FaultKind {
+    const char* name;
+    Track track;
+    void (*begin)(Run&);
+    void (*end)(Run&);
+};
+
+enum Fault { SimulatorDown, Silent, BadCrcs, SlowReplies, Locked, ReadOnly, Removed };
+
+// One fault of the round: from `atS` seconds into the minute for `forS` seconds.
+struct Span {
+    Fault fault;
+    int atS;
+    int forS;
+};
+
+// The round, repeated every minute. Faults of the line and of the database
+// overlap, so that each minute holds every fault and still some clean time,
+// after the silence and after the simulator's restart above all, when the
+// line is back and the scaling must be right at once.
+constexpr Span kRound[] = {
+    {Silent, 5, 20},     {Locked, 7, 15},        {SlowReplies, 31, 6}, {ReadOnly, 31, 6},
+    {BadCrcs, 37, 8},    {SimulatorDown, 45, 3}, {Removed, 45, 2},
+};
+
+// A fault as it happened; `toMs` is open while it lasts.
+struct FaultWindow {
+    Fault fault;
+    int64_t fromMs;
+    int64_t toMs = INT64_MAX;
+    int trendLoads = 0; // trend windows loaded meanwhile, each with a connection of its own
+};
+
+struct Event {
+    int64_t dueMs;
+    Fault fault;
+    bool begin;
+};
+
+struct Minute {
+    int polls = 0;
+    int64_t loopGapClean = 0;
+    int64_t loopGapCleanAt = 0; // s into the run
+    int64_t loopGapAll = 0;
+};
+
+struct Bound {
+    std::string text;
+    bool ok;
+};
+
+double mb(long kb)
+{
+    return kb / 1024.0;
+}
+
+class Run {
+public:
+    Run(int minutes, const QString& dir, StderrCapture& said);
+
+    bool setUp();
+    // Waits for the station's start-up, then opens the line and runs.
+    void start();
+
+    SoakController sim;
+    SoakDatabase db;
+
+private:
+    static const FaultKind kFaults[];
+
+    void opened();
+    void tick();
+    void collectRecords(int64_t now);
+    void apply(const Event& e, int64_t now);
+    void onLoopTick();
+    void onPollTick();
+    void onTrendLoad();
+    void checkScaling(int64_t now);
+    bool clean(int64_t fromMs, int64_t toMs, const Track* track = nullptr) const;
+    bool faultOn(Track track, int64_t now) const;
+    void reportMinute(int64_t now);
+    void finish(int64_t now);
+    std::vector<Bound> saidBounds() const;
+    std::string alive(int64_t now) const;
+
+    int minutes_;
+    QString dir_;
+    StderrCapture& said_;
+    SoakOperator operator_;
+    QTimer stepTimer_;
+    QTimer clockTimer_;
+    TickWatch ticks_;
+
+    int64_t t0_ = 0;
+    std::vector<Event> events_;
+    size_t nextEvent_ = 0;
+    std::vector<FaultWindow> windows_;
+
+    std::set<int64_t> recorded_; // clock seconds with a pv_data row
+    int64_t collectedTo_ = 0;    // seconds up to this one have been looked at
+
+    int minute_ = 0;
+    Minute now_;
+    int64_t lastLoopTick_ = 0; // of the loop of the trend window loaded now
+    int64_t lastAnyLoopTick_ = 0;
+    int pollsSinceLineBack_ = 0;
+    int scalingChecks_ = 0;
+    int scalingWrong_ = 0;
+    std::string firstScalingWrong_;
+
+    bool baselineTaken_ = false;
+    long baselineKb_ = 0;
+    int baselineFds_ = 0;
+    std::vector<std::string> baselineTargets_;
+    int worstMissing_ = 0;
+    int64_t worstLoopGap_ = 0;
+    int64_t longestLoopGap_ = 0;
+};
+
+const FaultKind Run::kFaults[] = {
+    {"simulator ended and started again", Track::Line, [](Run& r) { r.sim.stop(); },
+     [](Run& r) { r.sim.start(); }},
+    {"controller silent", Track::Line, [](Run& r) { r.sim.setFaults("--silent"); },
+     [](Run& r) { r.sim.setFaults({}); }},
+    {"a run of bad CRCs", Track::Line, [](Run& r) { r.sim.setFaults("--bad-crc 1"); },
+     [](Run& r) { r.sim.setFaults({}); }},
+    // Later than the first time-out, within the resend's.
+    {"slow replies", Track::Line, [](Run& r) { r.sim.setFaults("--slow 200"); },
+     [](Run& r) { r.sim.setFaults({}); }},
+    {"database locked by another connection", Track::Database, [](Run& r) { r.db.lock(); },
+     [](Run& r) { r.db.unlock(); }},
+    {"database read-only", Track::Database, [](Run& r) { r.db.readOnly(); },
+     [](Run& r) { r.db.writable(); }},
+    {"database removed and recreated", Track::Database, [](Run& r) { r.db.remove(); },
+     [](Run& r) { r.db.create(); }},
+};
+
+Run::Run(int minutes, const QString& dir, StderrCapture& said)
+    : sim(QCoreApplication::applicationDirPath() + "/tz7315-sim", dir),
+      db(dir + "/drives/d/Pvlog/Rdatabj.mdb",
+         QCoreApplication::applicationDirPath() + "/vextral-initdb"),
+      minutes_(minutes), dir_(dir), said_(said), operator_([this] { onTrendLoad(); }),
+      ticks_([this] { onLoopTick(); }, [this] { onPollTick(); })
+{
+    stepTimer_.setInterval(kOperatorStepMs);
+    QObject::connect(&stepTimer_, &QTimer::timeout, [this] { operator_.step(); });
+    clockTimer_.setInterval(100);
+    QObject::connect(&clockTimer_, &QTimer::timeout, [this] { tick(); });
+}
+
+bool Run::setUp()
+{
+    qputenv("VEXTRAL_DRIVES", (dir_ + "/drives").toUtf8());
+    qputenv("LINKRA_COM1", sim.link().toUtf8());
+    return db.create() && sim.start();
+}
+
+void Run::start()
+{
+    auto* wait = new QTimer;
+    const int64_t deadline = nowMs() + 30000;
+    QObject::connect(wait, &QTimer::timeout, [this, wait, deadline] {
+        if (loadedForm<ssqx>() && loadedForm<mscom>() && loadedForm<Met1>()) {
+            wait->deleteLater();
+            opened();
+        } else if (nowMs() > deadline) {
+            std::printf("soak: the station did not start\n");
+            QCoreApplication::exit(2);
+        }
+    });
+    wait->start(50);
+    startStation();
+}
+
+void Run::opened()
+{
+    loadedForm<ssqx>()->Command9->click();
+    t0_ = nowMs();
+    collectedTo_ = t0_ / 1000 - 1;
+    for (int m = 0; m < minutes_; ++m)
+        for (const Span& s : kRound) {
+            events_.push_back({t0_ + m * kRoundMs + s.atS * 1000, s.fault, true});
+            events_.push_back({t0_ + m * kRoundMs + (s.atS + s.forS) * 1000, s.fault, false});
+        }
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const Event& a, const Event& b) { return a.dueMs < b.dueMs; });
+    std::printf("soak: %d minute(s), a round of faults every minute, %zu windows, "
+                "%zu operator commands\n",
+                minutes_, windowVisits().size(), operatorCommands().size());
+    std::printf("soak: start  rss %.1f MB  fds %d\n", mb(residentKb()), openDescriptors());
+    std::fflush(stdout);
+    stepTimer_.start();
+    clockTimer_.start();
+}
+
+void Run::tick()
+{
+    const int64_t now = nowMs();
+    // Before a removal: the records so far are in the file that goes.
+    collectRecords(now);
+    while (nextEvent_ < events_.size() && events_[nextEvent_].dueMs <= now)
+        apply(events_[nextEvent_++], now);
+    const int64_t baselineAt = t0_ + (minutes_ > 1 ? kRoundMs : kShortBaselineMs);
+    if (!baselineTaken_ && now >= baselineAt) {
+        baselineTaken_ = true;
+        baselineKb_ = residentKb();
+        baselineFds_ = openDescriptors();
+        baselineTargets_ = descriptorTargets();
+    }
+    if (now >= t0_ + (minute_ + 1) * kRoundMs) {
+        reportMinute(now);
+        if (++minute_ == minutes_) finish(now);
+    }
+}
+
+// Looks up the seconds that have fully passed since the last look; while the
+// file cannot be read (removed), they count as looked at.
+void Run::collectRecords(int64_t now)
+{
+    const int64_t last = now / 1000 - 1;
+    if (last <= collectedTo_) return;
+    static const Track database = Track::Database;
+    if (db.recordedSeconds(collectedTo_ + 1, last, recorded_) || faultOn(database, now))
+        collectedTo_ = last;
+}
+
+void Run::apply(const Event& e, int64_t now)
+{
+    const FaultKind& kind = kFaults[e.fault];
+    if (kind.track == Track::Line) pollsSinceLineBack_ = 0;
+    if (e.begin) {
+        windows_.push_back({e.fault, now});
+        kind.begin(*this);
+        return;
+    }
+    kind.end(*this);
+    for (FaultWindow& w : windows_)
+        if (w.fault == e.fault && w.toMs == INT64_MAX) w.toMs = nowMs();
+}
+
+bool Run::faultOn(Track track, int64_t now) const
+{
+    for (const FaultWindow& w : windows_)
+        if (kFaults[w.fault].track == track && now >= w.fromMs && now <= w.toMs) return true;
+    return false;
+}
+
+// No fault (of `track`, or of any) touched fromMs..toMs or the grace after it.
+bool Run::clean(int64_t fromMs, int64_t toMs, const Track* track) const
+{
+    for (const FaultWindow& w : windows_) {
+        if (track && kFaults[w.fault].track != *track) continue;
+        const int64_t until = w.toMs == INT64_MAX ? INT64_MAX : w.toMs + kGraceMs;
+        if (fromMs <= until && toMs >= w.fromMs) return false;
+    }
+    return true;
+}
+
+void Run::onLoopTick()
+{
+    if (!t0_) return;
+    const int64_t now = nowMs();
+    if (lastLoopTick_) {
+        const int64_t gap = now - lastLoopTick_;
+        now_.loopGapAll = std::max(now_.loopGapAll, gap);
+        if (clean(lastLoopTick_, now) && gap > now_.loopGapClean) {
+            now_.loopGapClean = gap;
+            now_.loopGapCleanAt = (now - t0_) / 1000;
+        }
+    }
+    lastLoopTick_ = lastAnyLoopTick_ = now;
+    checkScaling(now);
+}
+
+void Run::onPollTick()
+{
+    if (!t0_) return;
+    ++now_.polls;
+    ++pollsSinceLineBack_;
+}
+
+// A new trend window starts a loop of its own.
+void Run::onTrendLoad()
+{
+    lastLoopTick_ = 0;
+    const int64_t now = nowMs();
+    for (FaultWindow& w : windows_)
+        if (kFaults[w.fault].track == Track::Database && now >= w.fromMs &&
+            (w.toMs == INT64_MAX || now <= w.toMs + kGraceMs))
+            ++w.trendLoads;
+}
+
+// Once a whole poll cycle has run on a line that is back, PV is shown scaled
+// as the simulator's factory setting says: type K, degrees Celsius, one
+// decimal, so the register holds tenths of a degree.
+void Run::checkScaling(int64_t now)
+{
+    static const Track line = Track::Line;
+    if (faultOn(line, now) || pollsSinceLineBack_ < 2 || In3X[0] == kCommFail) return;
+    ++scalingChecks_;
+    const double expected = In3X[0] / 10.0;
+    if (std::fabs(PVarr[0] - expected) <= 0.01) return;
+    if (!scalingWrong_++)
+        firstScalingWrong_ = "PV register " + std::to_string(In3X[0]) + " shown as " +
+                             std::to_string(PVarr[0]) + " at " +
+                             std::to_string((now - t0_) / 1000) + " s";
+}
+
+void Run::reportMinute(int64_t now)
+{
+    static const Track database = Track::Database;
+    const int64_t from = (t0_ + minute_ * kRoundMs + 999) / 1000;
+    const int64_t to = (t0_ + (minute_ + 1) * kRoundMs) / 1000; // exclusive
+    int clean = 0, cleanRecorded = 0, dbClean = 0, dbRecorded = 0;
+    std::string missing;
+    for (int64_t s = from; s < to; ++s) {
+        const bool has = recorded_.count(s) > 0;
+        if (this->clean(s * 1000, s * 1000 + 999)) {
+            clean++, cleanRecorded += has;
+            if (!has) missing += " " + std::to_string(s - t0_ / 1000);
+        }
+        if (this->clean(s * 1000, s * 1000 + 999, &database)) dbClean++, dbRecorded += has;
+    }
+    worstMissing_ = std::max(worstMissing_, clean - cleanRecorded);
+    worstLoopGap_ = std::max(worstLoopGap_, now_.loopGapClean);
+    longestLoopGap_ = std::max(longestLoopGap_, now_.loopGapAll);
+    std::printf("soak: minute %d  rss %.1f MB  fds %d  polls %d/min  longest loop gap %lld ms "
+                "at %lld s (%lld ms with faults)  records %d/%d s outside faults, %d/%d s outside "
+                "database faults  visits %d  commands %d  %s\n",
+                minute_ + 1, mb(residentKb()), openDescriptors(), now_.polls,
+                (long long)now_.loopGapClean, (long long)now_.loopGapCleanAt,
+                (long long)now_.loopGapAll, cleanRecorded, clean,
+                dbRecorded, dbClean, operator_.completedVisits(), operator_.commands(),
+                alive(now).c_str());
+    if (!missing.empty()) std::printf("soak: no record outside faults at s%s\n", missing.c_str());
+    std::fflush(stdout);
+    now_ = {};
+}
+
+std::string Run::alive(int64_t now) const
+{
+    const bool looping = lastAnyLoopTick_ && now - lastAnyLoopTick_ < 2000;
+    if (looping && sim.running()) return "alive";
+    return looping ? "alive, simulator ended" : "main loop stopped";
+}
+
+// Each message of a database fault may be said once by every connection that
+// meets the fault: the recorder's and the trend windows'. Anything else said
+// on standard error is a fault of the run.
+std::vector<Bound> Run::saidBounds() const
+{
+    static const std::string kDatabase = "vextral: recording database";
+    std::map<std::pair<size_t, std::string>, int> times;
+    std::vector<std::string> other;
+    for (const StderrCapture::Line& line : said_.lines()) {
+        bool allowed = false;
+        for (size_t i = 0; i < windows_.size() && !allowed; ++i) {
+            const FaultWindow& w = windows_[i];
+            if (kFaults[w.fault].track == Track::Database && line.text.starts_with(kDatabase) &&
+                line.ms >= w.fromMs && line.ms <= w.toMs + kGraceMs) {
+                ++times[{i, line.text}];
+                allowed = true;
+            }
+        }
+        if (!allowed) other.push_back(line.text);
+    }
+    int repeated = 0;
+    std::string example;
+    for (const auto& [key, n] : times)
+        if (n > 2 + windows_[key.first].trendLoads) {
+            if (!repeated++) example = key.second + " (" + std::to_string(n) + " times)";
+        }
+    return {
+        {"nothing said but the database faults' messages: " +
+             (other.empty() ? std::string("none") : std::to_string(other.size()) + ", first: " + other[0]),
+         other.empty()},
+        {"each fault message said once per connection: " +
+             (repeated ? std::to_string(repeated) + " said more often, " + example
+                       : std::string("yes")) +
+             " (" + std::to_string(times.size()) + " messages)",
+         repeated == 0},
+    };
+}
+
+void Run::finish(int64_t now)
+{
+    stepTimer_.stop();
+    clockTimer_.stop();
+    const long kb = residentKb();
+    const int fds = openDescriptors();
+    std::printf("soak: end  rss %.1f MB  fds %d  %s\n", mb(kb), fds, alive(now).c_str());
+    std::string perWindow;
+    for (size_t i = 0; i < windowVisits().size(); ++i)
+        perWindow += std::string(i ? ", " : "") + windowVisits()[i].name + " " +
+                     std::to_string(operator_.visits()[i]);
+    std::printf("soak: windows opened and left: %s\n", perWindow.c_str());
+    if (fds != baselineFds_) {
+        const std::vector<std::string> targets = descriptorTargets();
+        for (const std::string& t : targets)
+            if (std::find(baselineTargets_.begin(), baselineTargets_.end(), t) == baselineTargets_.end())
+                std::printf("soak: descriptor new since then: %s\n", t.c_str());
+        for (const std::string& t : baselineTargets_)
+            if (std::find(targets.begin(), targets.end(), t) == targets.end())
+                std::printf("soak: descriptor gone since then: %s\n", t.c_str());
+    }
+    const int leastVisits =
+        *std::min_element(operator_.visits().begin(), operator_.visits().end());
+
+    std::vector<Bound> bounds = {
+        {"memory growth after " + std::string(minutes_ > 1 ? "the first minute " : "29 s ") +
+             std::to_string(kb - baselineKb_) + " kB < " + std::to_string(kMemoryGrowthKb) + " kB",
+         kb - baselineKb_ < kMemoryGrowthKb},
+        {"descriptors " + std::to_string(fds) + " at the end, " + std::to_string(baselineFds_) +
+             " then",
+         fds == baselineFds_},
+        {"records missing outside faults: at most " + std::to_string(worstMissing_) +
+             " in a minute (bound " + std::to_string(kMissingRecordsPerMinute) + ")",
+         worstMissing_ <= kMissingRecordsPerMinute},
+        {"longest main-loop gap outside faults " + std::to_string(worstLoopGap_) + " ms < " +
+             std::to_string(kLoopGapMs) + " ms (" + std::to_string(longestLoopGap_) +
+             " ms with faults)",
+         worstLoopGap_ < kLoopGapMs},
+        {"scaling right one poll after the line is back: " +
+             (scalingWrong_ ? std::to_string(scalingWrong_) + " of " +
+                                  std::to_string(scalingChecks_) + " ticks wrong, first " +
+                                  firstScalingWrong_
+                            : std::to_string(scalingChecks_) + " ticks right"),
+         scalingWrong_ == 0 && scalingChecks_ > 0},
+        {"every window opened and left again: " +
+             (operator_.failureCount()
+                  ? std::to_string(operator_.failureCount()) + " failures, first: " +
+                        operator_.failures()[0]
+                  : std::string("yes")),
+         operator_.failureCount() == 0},
+        {"each window at least " + std::to_string(kVisitsPerMinute * minutes_) + " times: " +
+             std::to_string(leastVisits),
+         leastVisits >= kVisitsPerMinute * minutes_},
+        {"alive at the end: " + alive(now), alive(now) == "alive"},
+    };
+    for (Bound& b : saidBounds())
+        bounds.push_back(std::move(b));
+    int failed = 0;
+    for (const Bound& b : bounds) {
+        std::printf("soak: %s  %s\n", b.ok ? "ok    " : "FAILED", b.text.c_str());
+        failed += !b.ok;
+    }
+    if (failed)
+        std::printf("soak: FAILED, %d of %zu bounds\n", failed, bounds.size());
+    else
+        std::printf("soak: passed\n");
+    std::fflush(stdout);
+    QCoreApplication::exit(failed ? 1 : 0);
+}
+
+// The offscreen platform says so for every window it cannot raise; that is
+// the test platform talking, not the station.
+void dropPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.startsWith("This plugin does not support")) return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+int minutesOf(int argc, char** argv)
+{
+    if (argc < 2) return 10;
+    char* end = nullptr;
+    const long m = std::strtol(argv[1], &end, 10);
+    if (argc > 2 || *end || m < 1 || m > 100000) return 0;
+    return int(m);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int minutes = minutesOf(argc, argv);
+    if (!minutes) {
+        std::fputs("usage: vextral-soak [MINUTES]  (a whole number, default 10)\n", stderr);
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    StderrCapture said; // before Qt, so that its messages are caught too
+    int code = 2;
+    {
+        QTemporaryDir dir;
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+            qputenv("XDG_RUNTIME_DIR", dir.path().toUtf8());
+        qInstallMessageHandler(dropPlatformNotes);
+        QApplication app(argc, argv);
+        Run run(minutes, dir.path(), said);
+        if (dir.isValid() && run.setUp()) {
+            run.start();
+            code = app.exec();
+        }
+    }
+    said.stop();
+    return code;
+}

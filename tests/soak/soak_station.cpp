@@ -1,0 +1,163 @@
+#include "soak_station.h"
+
+#include "main_window/open_page.h"
+#include "main_window/ssqx.h"
+#include "trend/lsqx.h"
+
+namespace {
+
+template <class W> Form* loaded()
+{
+    return loadedForm<W>();
+}
+
+// A page: opened by OpenPage, left by the handler of its return button
+// (with the button's index for a control array).
+template <class Page, auto Return, int... Index> constexpr WindowVisit page(const char* name)
+{
+    return {name, [] { OpenPage<Page>(); },
+            [] {
+                if (Page* p = loadedForm<Page>()) (p->*Return)(Index...);
+            },
+            &loaded<Page>, false};
+}
+
+constexpr WindowVisit history()
+{
+    return {"lsqx",
+            [] {
+                if (ssqx* main = loadedForm<ssqx>()) main->Command29_Click();
+            },
+            [] {
+                if (lsqx* h = loadedForm<lsqx>()) h->Command1_Click();
+            },
+            &loaded<lsqx>, true};
+}
+
+// Every window the main window leads to; a new one is one row.
+const WindowVisit kWindows[] = {
+    history(),
+};
+
+void enter(ssqx& w, int box, const char* text)
+{
+    w.T_3RW_GotFocus(box);
+    w.T_3RW(box).setText(QString::fromUtf8(text));
+    w.T_3RW_LostFocus(box);
+}
+
+void key(ssqx& w, int code)
+{
+    w.Form_KeyDown(code, 0);
+}
+
+// One command per visit, round and round. A coil's second toggle comes some
+// commands after its first, when a poll has shown the first.
+const OperatorCommand kCommands[] = {
+    {"SV1 120", [](ssqx& w) { enter(w, 2, "120"), w.Command11->click(); }},
+    {"A/M", [](ssqx& w) { w.Command19->click(); }},
+    {"OP 35", [](ssqx& w) { enter(w, 1, "35"), w.Command25->click(); }},
+    {"Tech Set 0", [](ssqx& w) { w.Combo4->setListIndex(0), w.Command27->click(); }},
+    {"Prog Func run", [](ssqx& w) { w.Combo3->setListIndex(1), w.Command13->click(); }},
+    {"FIX/PROG", [](ssqx& w) { w.Command12->click(); }},
+    {"跳段选择 2", [](ssqx& w) { w.Combo6->setListIndex(1), w.Command30->click(); }},
+    {"SV1/2", [](ssqx& w) { w.Command18->click(); }},
+    {"A/M", [](ssqx& w) { w.Command19->click(); }},
+    {"Prog Func pause", [](ssqx& w) { w.Combo3->setListIndex(2), w.Command13->click(); }},
+    {"STBY", [](ssqx& w) { w.Command28->click(); }},
+    {"SV2 80", [](ssqx& w) { enter(w, 3, "80"), w.Command17->click(); }},
+    {"FIX/PROG", [](ssqx& w) { w.Command12->click(); }},
+    {"Prog Func stop", [](ssqx& w) { w.Combo3->setListIndex(0), w.Command13->click(); }},
+    {"SV1/2", [](ssqx& w) { w.Command18->click(); }},
+    {"AT", [](ssqx& w) { w.Command20->click(); }},
+    {"STBY", [](ssqx& w) { w.Command28->click(); }},
+    {"F2 zoom in", [](ssqx& w) { key(w, 113); }},
+    {"AT", [](ssqx& w) { w.Command20->click(); }},
+    {"Close", [](ssqx& w) { w.Command10->click(); }},
+    {"Open", [](ssqx& w) { w.Command9->click(); }},
+    {"F1 zoom out", [](ssqx& w) { key(w, 112); }},
+};
+
+// Steps a window is shown: most visits, and every fifth; and the main window
+// after a return: the one that hid behind a page, and one created anew after
+// a trend window, which needs the time for a tick or two of its loop.
+constexpr int kShortStay = 3;
+constexpr int kLongStay = 12;
+constexpr int kLongEvery = 5;
+constexpr int kMainStay = 1;
+constexpr int kNewMainStay = 3;
+
+bool shown(const Form* w)
+{
+    return w && w->isVisible();
+}
+
+} // namespace
+
+std::span<const WindowVisit> windowVisits()
+{
+    return kWindows;
+}
+
+std::span<const OperatorCommand> operatorCommands()
+{
+    return kCommands;
+}
+
+SoakOperator::SoakOperator(std::function<void()> onTrendLoad)
+    : onTrendLoad_(std::move(onTrendLoad)), visits_(std::size(kWindows), 0)
+{
+}
+
+void SoakOperator::step()
+{
+    if (--stay_ > 0) return;
+    if (open_ >= 0) return leaveOpen();
+    ssqx* main = loadedForm<ssqx>();
+    if (!shown(main)) {
+        fail("the main window is not shown");
+        main = &showForm<ssqx>();
+    }
+    kCommands[nextCommand_].run(*main);
+    nextCommand_ = (nextCommand_ + 1) % std::size(kCommands);
+    ++commands_;
+    openNext();
+}
+
+void SoakOperator::openNext()
+{
+    const WindowVisit& w = kWindows[next_];
+    w.open();
+    if (!shown(w.loaded())) return fail(std::string(w.name) + " did not open");
+    if (w.trend) onTrendLoad_();
+    open_ = int(next_);
+    stay_ = visits_[next_] % kLongEvery == kLongEvery - 1 ? kLongStay : kShortStay;
+    next_ = (next_ + 1) % std::size(kWindows);
+}
+
+void SoakOperator::leaveOpen()
+{
+    const WindowVisit& w = kWindows[size_t(open_)];
+    const int row = open_;
+    open_ = -1;
+    w.leave();
+    if (w.loaded()) return fail(std::string(w.name) + " is still loaded after its return");
+    if (!shown(loadedForm<ssqx>())) return fail("no main window after the return of " + std::string(w.name));
+    if (w.trend) onTrendLoad_();
+    ++visits_[size_t(row)];
+    stay_ = w.trend ? kNewMainStay : kMainStay;
+}
+
+int SoakOperator::completedVisits() const
+{
+    int n = 0;
+    for (int v : visits_)
+        n += v;
+    return n;
+}
+
+void SoakOperator::fail(const std::string& what)
+{
+    if (failures_.size() < 10) failures_.push_back(what);
+    ++failureCount_;
+}

@@ -1,0 +1,66 @@
+// The operator of the soak run: from the main window it gives the next
+// operator command and opens the next window, then leaves that window
+// through its return button, one step at a time, round and round.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+class Form;
+class ssqx;
+
+// A window opened from the main window and left through its return button.
+struct WindowVisit {
+    const char* name;
+    void (*open)();    // from the main window, which is shown
+    void (*leave)();   // through the window's return button
+    Form* (*loaded)(); // the window, or nullptr when it is not loaded
+    bool trend;        // a trend window: it and the main window it returns to
+                       // each open a database connection
+};
+std::span<const WindowVisit> windowVisits();
+
+struct OperatorCommand {
+    const char* name;
+    void (*run)(ssqx& main);
+};
+std::span<const OperatorCommand> operatorCommands();
+
+class SoakOperator {
+public:
+    // `onTrendLoad` is told of each trend window loaded (the history window,
+    // and a new main window after it).
+    explicit SoakOperator(std::function<void()> onTrendLoad);
+
+    // At the main window: the next command, then the next window opened;
+    // in a window: its return once it has been shown for its time (most
+    // visits are short; every fifth is long enough for the window's own
+    // timers to tick). A window that does not open or return as it
+    // should is counted and noted, and the main window is brought back.
+    void step();
+
+    // Visits completed (opened and left again), per row of windowVisits().
+    const std::vector<int>& visits() const { return visits_; }
+    int commands() const { return commands_; }
+    int completedVisits() const;
+    // What went wrong, the first few times.
+    const std::vector<std::string>& failures() const { return failures_; }
+    int failureCount() const { return failureCount_; }
+
+private:
+    void fail(const std::string& what);
+    void openNext();
+    void leaveOpen();
+
+    std::function<void()> onTrendLoad_;
+    std::vector<int> visits_;
+    int stay_ = 0; // steps the window shown (a page or the main window) still stays
+    size_t next_ = 0;
+    int open_ = -1; // the row of the window that is open
+    size_t nextCommand_ = 0;
+    int commands_ = 0;
+    std::vector<std::string> failures_;
+    int failureCount_ = 0;
+};
