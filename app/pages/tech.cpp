@@ -83,6 +83,14 @@ const Panel kPanels[] = {
     {PanelStyle::Date, 2000, ""},       {PanelStyle::Time, 2000, ""},
 };
 
+// A register holds a signed 16-bit value; a larger one would reach the
+// controller cut to its low 16 bits, a different number, so none is sent.
+std::optional<int32_t> registerValue(std::optional<int32_t> value)
+{
+    if (value && *value >= INT16_MIN && *value <= INT16_MAX) return value;
+    return std::nullopt;
+}
+
 } // namespace
 
 Tech::Tech()
@@ -289,7 +297,7 @@ void Tech::Command1_Click(int Index)
     } else {
         value = roundHalfEven<int32_t>(x);
     }
-    if (value) WriteHolding(tech_layout::kSettingsBase + Index, *value);
+    if (const auto reg = registerValue(value)) WriteHolding(tech_layout::kSettingsBase + Index, *reg);
 }
 
 // The code that begins the list's text, never its position in the list.
@@ -401,8 +409,11 @@ void Tech::Text1_KeyPress(int& KeyAscii)
     Timer1.setEnabled(false);
     Timer2.setEnabled(false);
     const double x = leadingNumber(Text1->text());
-    const auto& column = tech_layout::segmentColumns()[EditCol - 1];
-    if (x >= column.low && x <= column.high) {
+    const auto columns = tech_layout::segmentColumns();
+    const bool cell = EditRow >= 1 && EditRow <= tech_layout::kSegments && EditCol >= 1 &&
+                      EditCol <= static_cast<int>(columns.size());
+    if (cell && x >= columns[EditCol - 1].low && x <= columns[EditCol - 1].high) {
+        const auto& column = columns[EditCol - 1];
         // In range, so it fits.
         const int32_t stored = *roundHalfEven<int32_t>(x);
         segmentField(EditCol)[EditRow] = stored;
@@ -411,7 +422,8 @@ void Tech::Text1_KeyPress(int& KeyAscii)
             const auto raw = ToRaw1(static_cast<float>(stored));
             value = raw ? roundHalfEven<int32_t>(*raw) : std::nullopt;
         }
-        if (value) WriteHolding(tech_layout::segmentRegister(EditRow, EditCol), *value);
+        if (const auto reg = registerValue(value))
+            WriteHolding(tech_layout::segmentRegister(EditRow, EditCol), *reg);
         // The cell shows the copy at once, as the next refresh would.
         Flxg->setTextMatrix(EditRow, EditCol, integerText(stored));
     }

@@ -159,7 +159,7 @@ struct SettingWrite {
     int box;            // TextA(box), or 0 for a list
     const char* text;   // typed into the box, or the list entry chosen
     ComboBox* Tech::*list;
-    void (Tech::*down)();
+    QPushButton* Tech::*down;
     int32_t reg;
     int32_t value;
 };
@@ -175,14 +175,14 @@ TEST_F(TechTest, EachDownButtonWritesItsRegisterOnce)
         {"loop count, half up to even", 8, "13.5", nullptr, nullptr, 0x2009, 14},
         {"loop start", 9, "2", nullptr, nullptr, 0x200A, 2},
         {"loop end", 10, "3.4", nullptr, nullptr, 0x200B, 3},
-        {"wait type", 0, "3:偏差带等待 ", &Tech::CB1, &Tech::Command1b_Click, 0x2001, 3},
-        {"time unit", 0, "2:秒 ", &Tech::CB2, &Tech::Command1c_Click, 0x2003, 2},
-        {"power failure", 0, "4:来电进入暂停 ", &Tech::CB3, &Tech::Command1d_Click, 0x2006, 4},
-        {"start value", 0, "1:设定值 ", &Tech::CB4, &Tech::Command1e_Click, 0x2007, 1},
-        {"end output", 0, "1:保持最后SV控制 ", &Tech::CB5, &Tech::Command1f_Click, 0x2008, 1},
-        {"third row", 0, "1:剩余时间 ", &Tech::CB6, &Tech::Command1g_Click, 0x200C, 1},
-        {"current curve", 0, "5 ", &Tech::Combo4, &Tech::Command27_Click, 7, 5},
-        {"typed list text", 0, "2", &Tech::CB1, &Tech::Command1b_Click, 0x2001, 2},
+        {"wait type", 0, "3:偏差带等待 ", &Tech::CB1, &Tech::Command1b, 0x2001, 3},
+        {"time unit", 0, "2:秒 ", &Tech::CB2, &Tech::Command1c, 0x2003, 2},
+        {"power failure", 0, "4:来电进入暂停 ", &Tech::CB3, &Tech::Command1d, 0x2006, 4},
+        {"start value", 0, "1:设定值 ", &Tech::CB4, &Tech::Command1e, 0x2007, 1},
+        {"end output", 0, "1:保持最后SV控制 ", &Tech::CB5, &Tech::Command1f, 0x2008, 1},
+        {"third row", 0, "1:剩余时间 ", &Tech::CB6, &Tech::Command1g, 0x200C, 1},
+        {"current curve", 0, "5 ", &Tech::Combo4, &Tech::Command27, 7, 5},
+        {"typed list text", 0, "2", &Tech::CB1, &Tech::Command1b, 0x2001, 2},
     };
     PortNo = 3;
     SlaveAddr = 7;
@@ -192,7 +192,7 @@ TEST_F(TechTest, EachDownButtonWritesItsRegisterOnce)
         if (c.list) {
             ComboBox* list = page->*c.list;
             list->setText(qs(c.text));
-            (page->*c.down)();
+            (page->*c.down)->click();
             EXPECT_EQ(list->Text(), qs(c.text)) << "the list keeps its entry";
         } else {
             page->TextA(c.box).setText(qs(c.text));
@@ -218,6 +218,24 @@ TEST_F(TechTest, AFailedWriteIsRepeatedOnceAndAFailedConversionWritesNothing)
     InType1 = 14;
     Dot1 = 5; // no scaling
     page->TextA(1).setText("2.5");
+    page->Command1_Click(1);
+    EXPECT_TRUE(link.calls.empty());
+}
+
+TEST_F(TechTest, AValueARegisterCannotHoldIsNotSent)
+{
+    const std::pair<const char*, bool> entries[] = {
+        {"32767", true}, {"-32768", true}, {"32768", false}, {"40000", false}, {"-32769", false}};
+    for (const auto& [typed, sent] : entries) {
+        SCOPED_TRACE(typed);
+        link.calls.clear();
+        page->TextA(4).setText(typed);
+        page->Command1_Click(4);
+        EXPECT_EQ(link.calls.size(), sent ? 1u : 0u);
+    }
+    // 4000 with one decimal, 40000 in the register, would be cut to its low 16 bits.
+    link.calls.clear();
+    page->TextA(1).setText("4000");
     page->Command1_Click(1);
     EXPECT_TRUE(link.calls.empty());
 }
@@ -321,6 +339,18 @@ TEST_F(TechTest, TemperaturesAreStoredWholeAndWrittenScaled)
     EXPECT_EQ(writes(), expected);
     page->Timer1.fire();
     EXPECT_EQ(page->Flxg->TextMatrix(1, 1), "26");
+
+    // Accepted temperatures whose register value does not fit 16 bits with
+    // one decimal are kept in the copy and not sent.
+    link.calls.clear();
+    enterCell(5, 1, "30000");
+    EXPECT_EQ(page->SegTemp[5], 30000);
+    enterCell(6, 1, "-3277");
+    EXPECT_EQ(page->SegTemp[6], -3277);
+    EXPECT_TRUE(link.calls.empty());
+    enterCell(6, 1, "3276");
+    const std::vector<std::pair<int32_t, int32_t>> highest = {{0x2039, 32760}};
+    EXPECT_EQ(writes(), highest);
 
     // Without a valid decimal point the entry is kept and nothing is written.
     link.calls.clear();
