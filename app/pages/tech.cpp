@@ -7,6 +7,7 @@
 #include "core/state.h"
 #include "core/write_holding.h"
 
+#include <QLineEdit>
 #include <QShortcut>
 
 #include <string_view>
@@ -264,6 +265,8 @@ void Tech::fillLists()
         for (const char* entry : list.entries)
             combo->AddItem(qs(entry));
         combo->setListIndex(0);
+        // A narrow list shows the beginning of its entry, where the code is.
+        combo->lineEdit()->setCursorPosition(0);
     }
 }
 
