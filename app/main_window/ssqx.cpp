@@ -5,6 +5,8 @@
 #include "core/numbers.h"
 #include "core/scaling.h"
 #include "core/state.h"
+#include "main_window/open_page.h"
+#include "pages/fenzuout1.h"
 #include "platform/clock.h"
 #include "platform/frame_control.h"
 #include "trend/lsqx.h"
@@ -305,7 +307,7 @@ void ssqx::Command15_Click() {}
 void ssqx::Command16_Click() {}
 void ssqx::Command21_Click() {}
 void ssqx::Command22_Click() {}
-void ssqx::Command24_Click() {}
+void ssqx::Command24_Click() { OpenPage<Fenzuout1>(); }
 
 // ---------------------------------------------------------------- main loop
 
