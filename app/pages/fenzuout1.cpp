@@ -209,6 +209,7 @@ void Fenzuout1::Text1_KeyPress(int& KeyAscii)
             if (auto value = registerValue(column.coding, stored))
                 WriteHolding(layout::groupRegister(EditRow, column.field), *value);
             MSFlexGrid1->setTextMatrix(EditRow, EditCol, doubleText(x));
+            shown_[EditRow][EditCol].reset();
         }
     }
     Text1->hide();
@@ -242,10 +243,18 @@ void Fenzuout1::showGroups()
 {
     const auto columns = layout::columns();
     for (int g = 1; g <= layout::kGroups; ++g) {
-        MSFlexGrid1->setTextMatrix(g, 0, integerText(g));
+        showCell(g, 0, g);
         for (int c = 1; c < static_cast<int>(columns.size()); ++c)
-            MSFlexGrid1->setTextMatrix(g, c, integerText(fieldArray(columns[c].field)[g]));
+            showCell(g, c, fieldArray(columns[c].field)[g]);
     }
+}
+
+void Fenzuout1::showCell(int row, int col, int32_t value)
+{
+    std::optional<int32_t>& shown = shown_[row][col];
+    if (shown == value) return;
+    MSFlexGrid1->setTextMatrix(row, col, integerText(value));
+    shown = value;
 }
 
 void Fenzuout1::Timer2_Timer()

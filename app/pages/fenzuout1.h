@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class Fenzuout1 : public Form {
 public:
@@ -54,8 +55,13 @@ private:
     QWidget* create(const fenzuout1_layout::Placement& place);
     std::array<int32_t, 31>& fieldArray(int field);
     void showGroups();
+    void showCell(int row, int col, int32_t value);
 
     // A choice or typing in Combo30 since the page opened or its last write:
     // only then does its focus loss write.
     bool enableChosen_ = false;
+    // The number each cell shows, so that a tick rewrites only the cells whose
+    // value changed; empty while a cell shows anything else (at load, after
+    // an entry).
+    std::array<std::array<std::optional<int32_t>, 5>, 21> shown_{};
 };

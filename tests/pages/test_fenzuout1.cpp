@@ -268,6 +268,7 @@ TEST_F(Fenzuout1Test, TheTemperatureIsStoredHalfToEvenAndShownAfterTheNextRead)
 TEST_F(Fenzuout1Test, AWriteTheControllerRefusedShowsTheOldValueAfterTheRead)
 {
     link.holding[0x1203] = 80;
+    page->Timer1.fire();
     link.failing.insert("Set_4X_D1");
     enter(1, 2, "50");
     EXPECT_EQ(cell(1, 2), "50");
