@@ -101,7 +101,8 @@ void BM_TickOverReads(benchmark::State& state)
     const double n = static_cast<double>(state.iterations());
     state.counters["tick_us"] = std::chrono::duration<double, std::micro>(tick).count() / n;
     state.counters["reads_us"] = std::chrono::duration<double, std::micro>(reads).count() / n;
-    state.counters["ratio"] = static_cast<double>(tick.count()) / static_cast<double>(reads.count());
+    state.counters["ratio"] =
+        static_cast<double>(tick.count()) / static_cast<double>(reads.count());
 }
 
 void BM_DisplayPart(benchmark::State& state)

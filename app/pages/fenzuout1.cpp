@@ -123,9 +123,9 @@ QWidget* Fenzuout1::create(const layout::Placement& place)
         break;
     }
     if (place.back) setBackColor(w, QColor::fromRgb(place.back));
-    const std::string name = place.index < 0
-                                 ? std::string(place.name)
-                                 : std::string(place.name) + "(" + std::to_string(place.index) + ")";
+    const std::string name =
+        place.index < 0 ? std::string(place.name)
+                        : std::string(place.name) + "(" + std::to_string(place.index) + ")";
     w->setObjectName(QString::fromStdString(name));
     return w;
 }

@@ -168,9 +168,9 @@ TEST_F(Fenzuout1Test, ReturningDuringTheYieldEndsTheTickWithoutTheSecondRead)
 
 struct FailedRead {
     int32_t failingRegister;
-    std::vector<int> failedRows;     // every field -8888
-    bool group16PidFailed;           // the one field of group 16 in the second read
-    bool group16FirstFieldsFailed;   // its other three, in the first
+    std::vector<int> failedRows;   // every field -8888
+    bool group16PidFailed;         // the one field of group 16 in the second read
+    bool group16FirstFieldsFailed; // its other three, in the first
 };
 
 TEST_F(Fenzuout1Test, AFailedReadShowsTheFailureValueInTheGroupsItHolds)
