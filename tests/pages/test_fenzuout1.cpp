@@ -156,6 +156,20 @@ TEST_F(Fenzuout1Test, ATickYieldsBetweenItsTwoReads)
     EXPECT_EQ(link.calls.size(), 2u);
 }
 
+TEST_F(Fenzuout1Test, AnEnterDuringTheYieldWritesBetweenTheReads)
+{
+    link.onCall = [&](const FakeLink::Call& call) {
+        if (call.number == 0x1201 && call.op == "Get_4X_DX")
+            QTimer::singleShot(0, page, [&] { enter(1, 2, "60"); });
+    };
+    page->Timer1.fire();
+    EXPECT_EQ(link.ops(), (std::vector<std::string>{"Get_4X_DX", "Set_4X_D1", "Get_4X_DX"}));
+    EXPECT_EQ(cell(1, 2), "0")
+        << "the rest of the tick shows the first read, from before the write";
+    page->Timer1.fire();
+    EXPECT_EQ(cell(1, 2), "60");
+}
+
 TEST_F(Fenzuout1Test, ReturningDuringTheYieldEndsTheTickWithoutTheSecondRead)
 {
     link.onCall = [&](const FakeLink::Call& call) {
@@ -304,6 +318,19 @@ TEST_F(Fenzuout1Test, ATemperatureWithoutAScalingOrBeyondTheRegisterIsStoredButN
     EXPECT_TRUE(writes().empty()) << "3277 stored, 32770 does not fit either";
     enter(4, 1, "3276.4");
     EXPECT_EQ(writes(), (std::vector<FakeLink::Call>{{"Set_4X_D1", 0, 0, 0x120E, 32760}}));
+}
+
+TEST_F(Fenzuout1Test, WithoutAScalingTheTemperatureKeepsItsLastValue)
+{
+    link.holding[0x1202] = 500;
+    page->Timer1.fire();
+    InType1 = 14;
+    Dot1 = 7;
+    link.holding[0x1202] = 800;
+    link.holding[0x1203] = 70;
+    page->Timer1.fire();
+    EXPECT_EQ(cell(1, 1), "50");
+    EXPECT_EQ(cell(1, 2), "70");
 }
 
 TEST_F(Fenzuout1Test, AClickOnAHeaderOrGroupNumberOpensNoEditor)
