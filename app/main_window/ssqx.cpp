@@ -6,6 +6,7 @@
 #include "core/scaling.h"
 #include "core/state.h"
 #include "main_window/open_page.h"
+#include "pages/fenzuout1.h"
 #include "pages/tech.h"
 #include "platform/clock.h"
 #include "platform/frame_control.h"
@@ -307,7 +308,7 @@ void ssqx::Command15_Click() {}
 void ssqx::Command16_Click() {}
 void ssqx::Command21_Click() {}
 void ssqx::Command22_Click() {}
-void ssqx::Command24_Click() {}
+void ssqx::Command24_Click() { OpenPage<Fenzuout1>(); }
 
 // ---------------------------------------------------------------- main loop
 
