@@ -34,7 +34,6 @@
 namespace {
 
 constexpr int64_t kRoundMs = 60000;
-constexpr int kOperatorStepMs = 100;
 // After a fault has ended, the bounds hold again from this much later.
 constexpr int64_t kGraceMs = 2000;
 constexpr long kMemoryGrowthKb = 2048;
@@ -195,7 +194,7 @@ Run::Run(int minutes, const QString& dir, StderrCapture& said)
       minutes_(minutes), dir_(dir), said_(said), operator_([this] { onTrendLoad(); }),
       ticks_([this] { onLoopTick(); }, [this] { onPollTick(); })
 {
-    stepTimer_.setInterval(kOperatorStepMs);
+    stepTimer_.setInterval(SoakOperator::kStepMs);
     QObject::connect(&stepTimer_, &QTimer::timeout, [this] { operator_.step(); });
     clockTimer_.setInterval(100);
     QObject::connect(&clockTimer_, &QTimer::timeout, [this] { tick(); });

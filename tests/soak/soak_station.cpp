@@ -2,7 +2,11 @@
 
 #include "main_window/open_page.h"
 #include "main_window/ssqx.h"
+#include "pages/fenzuout1.h"
+#include "pages/tech.h"
 #include "trend/lsqx.h"
+
+#include <QDateTime>
 
 namespace {
 
@@ -37,6 +41,8 @@ constexpr WindowVisit history()
 // Every window the main window leads to; a new one is one row.
 const WindowVisit kWindows[] = {
     history(),
+    page<Tech, &Tech::Command11_Click>("Tech"),
+    page<Fenzuout1, &Fenzuout1::Command1_Click>("Fenzuout1"),
 };
 
 void enter(ssqx& w, int box, const char* text)
@@ -51,8 +57,8 @@ void key(ssqx& w, int code)
     w.Form_KeyDown(code, 0);
 }
 
-// One command per visit, round and round. A coil's second toggle comes some
-// commands after its first, when a poll has shown the first.
+// A command before every other visit, round and round. A coil's second
+// toggle comes some commands after its first, when a poll has shown the first.
 const OperatorCommand kCommands[] = {
     {"SV1 120", [](ssqx& w) { enter(w, 2, "120"), w.Command11->click(); }},
     {"A/M", [](ssqx& w) { w.Command19->click(); }},
@@ -78,14 +84,21 @@ const OperatorCommand kCommands[] = {
     {"F1 zoom out", [](ssqx& w) { key(w, 112); }},
 };
 
-// Steps a window is shown: most visits, and every fifth; and the main window
-// after a return: the one that hid behind a page, and one created anew after
-// a trend window, which needs the time for a tick or two of its loop.
-constexpr int kShortStay = 3;
-constexpr int kLongStay = 12;
+// How long a window is shown: most visits, and every fifth, long enough for
+// the window's own timers to tick; and the main window after a return: the
+// one that hid behind a page, and one created anew after a trend window,
+// which needs the time for a tick of its loop. While a fault holds the
+// station up, the time has often passed by the next step.
+constexpr qint64 kShortStayMs = 100;
+constexpr qint64 kLongStayMs = 1200;
 constexpr int kLongEvery = 5;
-constexpr int kMainStay = 1;
-constexpr int kNewMainStay = 3;
+constexpr qint64 kMainStayMs = 50;
+constexpr qint64 kNewMainStayMs = 250;
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
 
 bool shown(const Form* w)
 {
@@ -111,16 +124,18 @@ SoakOperator::SoakOperator(std::function<void()> onTrendLoad)
 
 void SoakOperator::step()
 {
-    if (--stay_ > 0) return;
+    if (nowMs() < stayUntil_) return;
     if (open_ >= 0) return leaveOpen();
     ssqx* main = loadedForm<ssqx>();
     if (!shown(main)) {
         fail("the main window is not shown");
         main = &showForm<ssqx>();
     }
-    kCommands[nextCommand_].run(*main);
-    nextCommand_ = (nextCommand_ + 1) % std::size(kCommands);
-    ++commands_;
+    if (++mainVisits_ % 2) {
+        kCommands[nextCommand_].run(*main);
+        nextCommand_ = (nextCommand_ + 1) % std::size(kCommands);
+        ++commands_;
+    }
     openNext();
 }
 
@@ -131,7 +146,8 @@ void SoakOperator::openNext()
     if (!shown(w.loaded())) return fail(std::string(w.name) + " did not open");
     if (w.trend) onTrendLoad_();
     open_ = int(next_);
-    stay_ = visits_[next_] % kLongEvery == kLongEvery - 1 ? kLongStay : kShortStay;
+    stayUntil_ =
+        nowMs() + (visits_[next_] % kLongEvery == kLongEvery - 1 ? kLongStayMs : kShortStayMs);
     next_ = (next_ + 1) % std::size(kWindows);
 }
 
@@ -145,7 +161,7 @@ void SoakOperator::leaveOpen()
     if (!shown(loadedForm<ssqx>())) return fail("no main window after the return of " + std::string(w.name));
     if (w.trend) onTrendLoad_();
     ++visits_[size_t(row)];
-    stay_ = w.trend ? kNewMainStay : kMainStay;
+    stayUntil_ = nowMs() + (w.trend ? kNewMainStayMs : kMainStayMs);
 }
 
 int SoakOperator::completedVisits() const

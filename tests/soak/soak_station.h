@@ -30,11 +30,15 @@ std::span<const OperatorCommand> operatorCommands();
 
 class SoakOperator {
 public:
+    // step() is called this often.
+    static constexpr int kStepMs = 50;
+
     // `onTrendLoad` is told of each trend window loaded (the history window,
     // and a new main window after it).
     explicit SoakOperator(std::function<void()> onTrendLoad);
 
-    // At the main window: the next command, then the next window opened;
+    // At the main window: the next command (every other time), then the
+    // next window opened;
     // in a window: its return once it has been shown for its time (most
     // visits are short; every fifth is long enough for the window's own
     // timers to tick). A window that does not open or return as it
@@ -56,10 +60,11 @@ private:
 
     std::function<void()> onTrendLoad_;
     std::vector<int> visits_;
-    int stay_ = 0; // steps the window shown (a page or the main window) still stays
+    long long stayUntil_ = 0; // ms: the window shown (a page or the main window) stays till then
     size_t next_ = 0;
     int open_ = -1; // the row of the window that is open
     size_t nextCommand_ = 0;
+    int mainVisits_ = 0;
     int commands_ = 0;
     std::vector<std::string> failures_;
     int failureCount_ = 0;
