@@ -46,6 +46,20 @@ constexpr int64_t kShortBaselineMs = 29000;
 constexpr int kVisitsPerMinute = 10; // a hundred over ten minutes
 constexpr int32_t kCommFail = -8888;
 
+// AddressSanitizer holds freed memory back for a while, so resident memory
+// says nothing about leaks there; its own leak check at the end does.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryBounded = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMemoryBounded = false;
+#else
+constexpr bool kMemoryBounded = true;
+#endif
+#else
+constexpr bool kMemoryBounded = true;
+#endif
+
 enum class Track { Line, Database };
 
 class Run;
@@ -460,8 +474,9 @@ void Run::finish(int64_t now)
 
     std::vector<Bound> bounds = {
         {"memory growth after " + std::string(minutes_ > 1 ? "the first minute " : "29 s ") +
-             std::to_string(kb - baselineKb_) + " kB < " + std::to_string(kMemoryGrowthKb) + " kB",
-         kb - baselineKb_ < kMemoryGrowthKb},
+             std::to_string(kb - baselineKb_) + " kB < " + std::to_string(kMemoryGrowthKb) + " kB" +
+             (kMemoryBounded ? "" : " (not bounded under AddressSanitizer)"),
+         !kMemoryBounded || kb - baselineKb_ < kMemoryGrowthKb},
         {"descriptors " + std::to_string(fds) + " at the end, " + std::to_string(baselineFds_) +
              " then",
          fds == baselineFds_},
