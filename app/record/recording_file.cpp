@@ -41,10 +41,10 @@ void RecordingFile::check(DbConnection& connection)
     if (now && !connection.isOpen()) open(connection);
 }
 
-// The records still in the write-ahead log go into the file the connection
-// has open, wherever it was moved, and the log at the path is left empty: a
-// file that went is not put back into on close, and its log must not be laid
-// over the new file's pages.
+// Puts the records still in the write-ahead log into the file the connection
+// has open, wherever it was moved, and leaves the log at the path empty.
+// SQLite does neither when it closes a connection on a file that went, and a
+// full log left at the path would be laid over the new file's pages.
 void RecordingFile::close(DbConnection& connection)
 {
     if (connection.isOpen())
