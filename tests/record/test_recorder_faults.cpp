@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -68,6 +69,7 @@ protected:
     {
         rec.reset();
         reader.reset();
+        readOnly.reset();
         RecorderTest::TearDown();
     }
 
@@ -76,6 +78,7 @@ protected:
     {
         rec.reset();
         reader.reset();
+        readOnly.reset();
         std::error_code ec;
         for (const char* end : {"", "-wal", "-shm", ".moved", ".moved-wal", ".moved-shm"})
             std::filesystem::remove(db.file().string() + end, ec);
@@ -110,6 +113,8 @@ protected:
 
     // Another connection on the file, as a trend window holds one.
     std::unique_ptr<DbConnection> reader;
+    std::unique_ptr<UnwritableFile> readOnly;
+    bool unavailable = false; // the fault cannot be made here
     sqlite3* other = nullptr; // holds the write lock while set
 };
 
@@ -158,6 +163,14 @@ TEST_F(RecorderFaults, EachFaultIsSaidOnceAndTheRecordAfterItsMendIsInTheFile)
          },
          200, -1, [&] { onRecorder("PRAGMA max_page_count=1000000"); },
          {"database or disk is full"}, 1, {202, day, at12(201)}, {202, 202, 21, 21}},
+        // Written again through a connection opened anew.
+        {"file read-only at load", true,
+         [&] {
+             readOnly = std::make_unique<UnwritableFile>(db.file());
+             unavailable = readOnly->writable();
+         },
+         3, 0, [&] { readOnly.reset(); }, {"readonly database"}, 3, {1, day, at12(4)},
+         {1, 1, 0, 0}},
         {"sl_void without a row", true, [&] { db.exec("DELETE FROM sl_void"); }, 3, 4,
          [&] { db.exec("INSERT INTO sl_void VALUES (0, 0, 0, 0)"); },
          {"cannot write sl_void: it has no row to write"}, 1, {1, day, at12(4)}, {1, 1, 0, 0}},
@@ -205,7 +218,13 @@ TEST_F(RecorderFaults, EachFaultIsSaidOnceAndTheRecordAfterItsMendIsInTheFile)
         SCOPED_TRACE(c.fault);
         fresh();
         CaptureStderr();
+        unavailable = false;
         if (c.beforeLoad) c.makeFault();
+        if (unavailable) {
+            GetCapturedStderr();
+            std::printf("no way here to make the fault \"%s\"\n", c.fault);
+            continue;
+        }
         load();
         tick(0);
         if (!c.beforeLoad) c.makeFault();
@@ -228,26 +247,6 @@ TEST_F(RecorderFaults, EachFaultIsSaidOnceAndTheRecordAfterItsMendIsInTheFile)
         EXPECT_EQ(lines(said), c.lines) << said;
         if (c.rowsInMovedFile >= 0) EXPECT_EQ(rowsInMovedFile(), c.rowsInMovedFile);
     }
-}
-
-TEST_F(RecorderFaults, FileReadOnlyAtLoadRecordsOnceItMayBeWritten)
-{
-    UnwritableFile readOnly(db.file());
-    if (readOnly.writable()) GTEST_SKIP() << "no way here to make a file unwritable";
-    CaptureStderr();
-    load();
-    run(3);
-    EXPECT_EQ(LastTimeFast, TempDb::oleTime(at(12, 0, 3))) << "the tick goes on";
-    EXPECT_EQ(db.value("select count(*) from pv_data"), 0);
-
-    readOnly.restore();
-    tick(1000);
-    run(1);
-    const std::string said = GetCapturedStderr();
-    EXPECT_EQ(db.query("select w_id from pv_data order by w_id"), (Rows{{1}, {2}}));
-    EXPECT_EQ(ids(), (std::vector<double>{2, 2, 0, 0})) << "the 10-s row is not due yet";
-    EXPECT_NE(said.find("readonly database"), std::string::npos) << said;
-    EXPECT_LE(lines(said), 3u) << said; // at most once for each table
 }
 
 class RecorderWithoutDatabase : public RecorderTest {
