@@ -5,7 +5,7 @@
 #include "core/controller_link.h"
 #include "core/state.h"
 #include "platform/window_platform.h"
-#include "sim_process.h"
+#include "sim_line.h"
 
 #include <QDir>
 #include <QLocale>
@@ -18,29 +18,17 @@ namespace {
 
 class ConfigOnTheSimulator : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        resetProcessState();
-        setenv("LINKRA_COM1", sim.device().c_str(), 1);
-        before = replaceControllerLink(&library);
-        PortNo = 1;
-        SlaveAddr = 1;
-        ASSERT_EQ(library.OpenPort_Modbus(1, 2, 2), 0);
-    }
     void TearDown() override
     {
         if (CONFIG1* window = loadedForm<CONFIG1>()) window->Command11_Click();
         disposeUnloadedForms();
-        library.ClosePort_Modbus(1);
-        replaceControllerLink(before);
-        resetProcessState();
     }
 
     QString shown(CONFIG1& w, int i) { return w.D_4W(i).text(); }
 
-    SimProcess sim{{"--step", "60000"}};
-    LinkLibrary library{LINKRA_LIBRARY_PATH};
-    ControllerLink* before = nullptr;
+    SimLine line;
+    SimProcess& sim = line.sim;
+    LinkLibrary& library = line.library;
 };
 
 TEST_F(ConfigOnTheSimulator, ReadsTheFactorySettingsAndTakesUpANewInputType)
