@@ -264,20 +264,23 @@ void CONFIG1::Timer1_Timer()
 
 void CONFIG1::showRows(int first, int last)
 {
-    for (const RowControls& r : rows_)
+    for (RowControls& r : rows_)
         if (r.row->index >= first && r.row->index <= last) showRow(r);
 }
 
-void CONFIG1::showRow(const RowControls& r)
+void CONFIG1::showRow(RowControls& r)
 {
     const int32_t v = CfgValues[static_cast<size_t>(r.row->index)];
+    if (r.row->coding == ParamCoding::Electrical) ElectricalScale = config::electricalFactor(InType1);
+    const std::array<int32_t, 6> key{v, TempUnit, InType1, Dot1, InType2, Dot2};
+    if (r.shown && r.shownFor == key) return;
+    r.shown = true;
+    r.shownFor = key;
     if (r.row->coding == ParamCoding::Code) {
         if (const QString* text = r.texts.text(v)) r.value->setText(*text);
-        return;
-    }
-    if (r.row->coding == ParamCoding::Electrical) ElectricalScale = config::electricalFactor(InType1);
-    if (const std::optional<QString> text = config::valueText(r.row->coding, r.row->variant, v))
+    } else if (const std::optional<QString> text = config::valueText(r.row->coding, r.row->variant, v)) {
         r.value->setText(*text);
+    }
 }
 
 void CONFIG1::Command1_Click(int Index)

@@ -76,6 +76,10 @@ private:
         QLabel* value;
         QLineEdit* box;
         ComboBox* list;
+        // The value and the scaling selectors that the label was last shown
+        // for: the same again show the same text.
+        std::array<int32_t, 6> shownFor{};
+        bool shown = false;
     };
 
     void build();
@@ -83,7 +87,7 @@ private:
     void buildRow(const config::ConfigRow& row);
     QWidget* containerOf(int tab) const;
     void showRows(int first, int last);
-    void showRow(const RowControls& controls);
+    void showRow(RowControls& controls);
 
     std::vector<RowControls> rows_; // in table order
     std::array<int, 113> position_; // parameter index -> rows_ position, -1: no row
