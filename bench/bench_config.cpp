@@ -1,5 +1,5 @@
 // The configuration window's read cycle against tz7315-sim on a
-// pseudo-terminal (no line delay), through liblinkra.so beside this program,
+// pseudo-terminal (no line delay), through liblinkra.so,
 // side by side with its four block reads called alone: the cycle should cost
 // at most 1.05 times its reads. The display part alone (the cycle on a link
 // that answers at once) should stay under 1 ms of CPU, and opening the window
@@ -9,14 +9,13 @@
 #include "core/state.h"
 #include "fake_link.h"
 #include "platform/window_platform.h"
-#include "sim_process.h"
+#include "sim_line.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 
@@ -110,22 +109,17 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    auto sim = std::make_unique<SimProcess>();
-    setenv("LINKRA_COM1", sim->device().c_str(), 1);
-    LinkLibrary besideUs(LinkLibrary::besideProgram());
-    library = &besideUs;
-    replaceControllerLink(library);
-    PortNo = 1;
-    SlaveAddr = 1;
-    if (library->OpenPort_Modbus(1, 2, 2) != 0) {
-        std::cerr << "bench_config: cannot open the simulator's line " << sim->device() << "\n";
+    std::unique_ptr<SimLine> line;
+    try {
+        line = std::make_unique<SimLine>(std::vector<std::string>{});
+    } catch (const std::exception& e) {
+        std::cerr << "bench_config: the simulator's line does not open: " << e.what() << "\n";
         return 1;
     }
+    library = &line->library;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    library->ClosePort_Modbus(1);
     closeWindow();
-    replaceControllerLink(nullptr);
     return 0;
 }
