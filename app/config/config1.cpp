@@ -8,7 +8,8 @@
 
 #include <QFont>
 
-#include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
