@@ -1,5 +1,6 @@
 #include "main_window/ssqx.h"
 
+#include "config/config1.h"
 #include "core/clock_text.h"
 #include "core/navigation.h"
 #include "core/numbers.h"
@@ -350,7 +351,7 @@ void ssqx::Form_KeyDown(int& KeyCode, int)
 void ssqx::Command14_Click() { OpenPage<Tech>(); }
 void ssqx::Command15_Click() {}
 void ssqx::Command16_Click() {}
-void ssqx::Command21_Click() {}
+void ssqx::Command21_Click() { OpenPage<CONFIG1>(); }
 void ssqx::Command22_Click() {}
 void ssqx::Command24_Click() { OpenPage<Fenzuout1>(); }
 
