@@ -1,0 +1,45 @@
+// The fixed pictures of the configuration window, drawn by the program: the
+// dual-sensor switch band (tab 4), the terminal wiring (below the tabs), the
+// correction curve and the note on the custom input types (tab 6).
+#pragma once
+
+#include "platform/twips.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QString>
+
+enum class ConfigPicture {
+    SensorSwitch,    // Image1
+    Wiring,          // Image2
+    CustomInputNote, // Image3
+    CorrectionCurve, // Picture1
+};
+
+struct ConfigPictureInfo {
+    ConfigPicture picture;
+    const char* name;        // the control's name
+    TwipsRect rect;          // place inside its tab page (Wiring: inside the window)
+    const char* description; // what a screen reader says of it
+};
+
+const ConfigPictureInfo& configPictureInfo(ConfigPicture picture);
+
+// The picture drawn onto an image of `pixels` (any size; the drawing is
+// scaled from its twips size to fill it).
+QImage renderConfigPicture(ConfigPicture picture, QSize pixels);
+
+// A picture as a control: an accessible image label of the picture's size,
+// named and described for screen readers, placed at its twips position.
+class ConfigPictureLabel : public QLabel {
+public:
+    ConfigPictureLabel(ConfigPicture picture, QWidget* parent);
+    ConfigPicture picture() const { return picture_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void render();
+    ConfigPicture picture_;
+};
