@@ -9,37 +9,41 @@
 #include <QLabel>
 #include <QString>
 
-enum class ConfigPicture {
+namespace config {
+
+enum class Drawing {
     SensorSwitch,    // Image1
     Wiring,          // Image2
     CustomInputNote, // Image3
     CorrectionCurve, // Picture1
 };
 
-struct ConfigPictureInfo {
-    ConfigPicture picture;
+struct DrawingInfo {
+    Drawing picture;
     const char* name;        // the control's name
     TwipsRect rect;          // place inside its tab page (Wiring: inside the window)
     const char* description; // what a screen reader says of it
 };
 
-const ConfigPictureInfo& configPictureInfo(ConfigPicture picture);
+const DrawingInfo& drawingInfo(Drawing picture);
 
 // The picture drawn onto an image of `pixels` (any size; the drawing is
 // scaled from its twips size to fill it).
-QImage renderConfigPicture(ConfigPicture picture, QSize pixels);
+QImage renderDrawing(Drawing picture, QSize pixels);
 
 // A picture as a control: an accessible image label of the picture's size,
 // named and described for screen readers, placed at its twips position.
-class ConfigPictureLabel : public QLabel {
+class DrawingLabel : public QLabel {
 public:
-    ConfigPictureLabel(ConfigPicture picture, QWidget* parent);
-    ConfigPicture picture() const { return picture_; }
+    DrawingLabel(Drawing picture, QWidget* parent);
+    Drawing picture() const { return picture_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void render();
-    ConfigPicture picture_;
+    Drawing picture_;
 };
+
+} // namespace config

@@ -1,6 +1,6 @@
 // The configuration window's pictures: each is drawn, fills its place and is
 // described for a screen reader.
-#include "config/config_pictures.h"
+#include "config/config_drawings.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,12 @@
 
 #include <cstdlib>
 
+using namespace config;
+
 namespace {
 
-const ConfigPicture kAll[] = {ConfigPicture::SensorSwitch, ConfigPicture::Wiring,
-                              ConfigPicture::CustomInputNote, ConfigPicture::CorrectionCurve};
+const Drawing kAll[] = {Drawing::SensorSwitch, Drawing::Wiring,
+                              Drawing::CustomInputNote, Drawing::CorrectionCurve};
 
 // Distinct colours in a coarse grid over the image: a blank or one-colour
 // image has one or two.
@@ -28,22 +30,22 @@ int coloursSeen(const QImage& image)
 
 } // namespace
 
-TEST(ConfigPictures, EachIsDrawnAtItsPlaceWithADescription)
+TEST(Drawings, EachIsDrawnAtItsPlaceWithADescription)
 {
     struct Expected {
-        ConfigPicture picture;
+        Drawing picture;
         const char* name;
         TwipsRect rect;
     };
     const Expected expected[] = {
-        {ConfigPicture::Wiring, "Image2", {90, 6660, 10545, 4110}},
-        {ConfigPicture::CustomInputNote, "Image3", {390, 4740, 5190, 1350}},
-        {ConfigPicture::CorrectionCurve, "Picture1", {8490, 2070, 5505, 3915}},
+        {Drawing::Wiring, "Image2", {90, 6660, 10545, 4110}},
+        {Drawing::CustomInputNote, "Image3", {390, 4740, 5190, 1350}},
+        {Drawing::CorrectionCurve, "Picture1", {8490, 2070, 5505, 3915}},
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.name);
         QWidget page;
-        ConfigPictureLabel label(e.picture, &page);
+        DrawingLabel label(e.picture, &page);
         EXPECT_EQ(label.objectName(), e.name);
         const TwipsRect at = twipsGeometry(&label);
         EXPECT_EQ(at.Left, e.rect.Left);
@@ -55,26 +57,26 @@ TEST(ConfigPictures, EachIsDrawnAtItsPlaceWithADescription)
     }
 }
 
-TEST(ConfigPictures, ScreenReadersHearWhatEachShows)
+TEST(Drawings, ScreenReadersHearWhatEachShows)
 {
     QWidget page;
-    ConfigPictureLabel note(ConfigPicture::CustomInputNote, &page);
+    DrawingLabel note(Drawing::CustomInputNote, &page);
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&note);
     ASSERT_NE(a, nullptr);
     const QString said = a->text(QAccessible::Name);
     for (const char* part : {"0.01mV", "0.001mA", "1mV", "4-20MA", "2-10V"})
         EXPECT_TRUE(said.contains(part)) << part;
-    ConfigPictureLabel curve(ConfigPicture::CorrectionCurve, &page);
+    DrawingLabel curve(Drawing::CorrectionCurve, &page);
     const QString curveSaid = QAccessible::queryAccessibleInterface(&curve)->text(QAccessible::Name);
     EXPECT_TRUE(curveSaid.contains("in 1")) << curveSaid.toStdString();
     EXPECT_TRUE(curveSaid.contains("VAL.8")) << curveSaid.toStdString();
 }
 
-TEST(ConfigPictures, EveryPictureHasADrawingAtAnySize)
+TEST(Drawings, EveryPictureHasADrawingAtAnySize)
 {
-    for (ConfigPicture picture : kAll) {
+    for (Drawing picture : kAll) {
         for (QSize size : {QSize(1, 1), QSize(80, 40), QSize(700, 280)}) {
-            const QImage image = renderConfigPicture(picture, size);
+            const QImage image = renderDrawing(picture, size);
             ASSERT_EQ(image.size(), size);
             if (size.width() >= 80) {
                 EXPECT_GT(coloursSeen(image), 8);
@@ -83,10 +85,10 @@ TEST(ConfigPictures, EveryPictureHasADrawingAtAnySize)
     }
     // With VEXTRAL_PICTURES set to a folder the drawings are written there to be looked at.
     if (const char* folder = std::getenv("VEXTRAL_PICTURES")) {
-        for (ConfigPicture picture : kAll) {
-            const TwipsRect r = configPictureInfo(picture).rect;
-            renderConfigPicture(picture, QSize(r.Width, r.Height) / TwipsPerPixel * 2)
-                .save(QDir(folder).filePath(QString(configPictureInfo(picture).name) + ".png"));
+        for (Drawing picture : kAll) {
+            const TwipsRect r = drawingInfo(picture).rect;
+            renderDrawing(picture, QSize(r.Width, r.Height) / TwipsPerPixel * 2)
+                .save(QDir(folder).filePath(QString(drawingInfo(picture).name) + ".png"));
         }
     }
 }

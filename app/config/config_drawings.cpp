@@ -1,4 +1,4 @@
-#include "config/config_pictures.h"
+#include "config/config_drawings.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -6,18 +6,19 @@
 #include <array>
 #include <cmath>
 
+namespace config {
 namespace {
 
-const ConfigPictureInfo kPictures[] = {
-    {ConfigPicture::SensorSwitch, "Image1", {600, 2400, 9000, 3300},
+const DrawingInfo kPictures[] = {
+    {Drawing::SensorSwitch, "Image1", {600, 2400, 9000, 3300},
      "双传感器切换：PV 高于上切换点用辅助输入 PV2，低于下切换点用主输入 PV1，"
      "两点之间保持正在使用的传感器"},
-    {ConfigPicture::Wiring, "Image2", {90, 6660, 10545, 4110}, "TZ7315 接线端子图"},
-    {ConfigPicture::CustomInputNote, "Image3", {390, 4740, 5190, 1350},
+    {Drawing::Wiring, "Image2", {90, 6660, 10545, 4110}, "TZ7315 接线端子图"},
+    {Drawing::CustomInputNote, "Image3", {390, 4740, 5190, 1350},
      "自定义非线性输入支持的输入类型：20MV、100MV 一个单位 0.01mV；"
      "0-10MA、0-20MA、4-20MA 一个单位 0.001mA；0-1V、0-2V、0-5V、1-5V、0-10V、2-10V "
      "一个单位 1mV"},
-    {ConfigPicture::CorrectionCurve, "Picture1", {8490, 2070, 5505, 3915},
+    {Drawing::CorrectionCurve, "Picture1", {8490, 2070, 5505, 3915},
      "多点修正曲线：横轴电气输入 in 1 至 in 8，纵轴显示值 VAL.1 至 VAL.8"},
 };
 
@@ -256,36 +257,36 @@ void drawCorrectionCurve(QPainter& p, QSizeF size)
 
 } // namespace
 
-const ConfigPictureInfo& configPictureInfo(ConfigPicture picture)
+const DrawingInfo& drawingInfo(Drawing picture)
 {
-    for (const ConfigPictureInfo& info : kPictures)
+    for (const DrawingInfo& info : kPictures)
         if (info.picture == picture) return info;
     return kPictures[0];
 }
 
-QImage renderConfigPicture(ConfigPicture picture, QSize pixels)
+QImage renderDrawing(Drawing picture, QSize pixels)
 {
     QImage image(pixels.expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
-    const TwipsRect rect = configPictureInfo(picture).rect;
+    const TwipsRect rect = drawingInfo(picture).rect;
     const QSizeF size(rect.Width, rect.Height);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.scale(image.width() / size.width(), image.height() / size.height());
     switch (picture) {
-    case ConfigPicture::SensorSwitch: drawSensorSwitch(p, size); break;
-    case ConfigPicture::Wiring: drawWiring(p, size); break;
-    case ConfigPicture::CustomInputNote: drawCustomInputNote(p, size); break;
-    case ConfigPicture::CorrectionCurve: drawCorrectionCurve(p, size); break;
+    case Drawing::SensorSwitch: drawSensorSwitch(p, size); break;
+    case Drawing::Wiring: drawWiring(p, size); break;
+    case Drawing::CustomInputNote: drawCustomInputNote(p, size); break;
+    case Drawing::CorrectionCurve: drawCorrectionCurve(p, size); break;
     }
     return image;
 }
 
-ConfigPictureLabel::ConfigPictureLabel(ConfigPicture picture, QWidget* parent)
+DrawingLabel::DrawingLabel(Drawing picture, QWidget* parent)
     : QLabel(parent), picture_(picture)
 {
-    const ConfigPictureInfo& info = configPictureInfo(picture);
+    const DrawingInfo& info = drawingInfo(picture);
     setObjectName(info.name);
     setAccessibleName(info.description);
     setToolTip(info.description);
@@ -293,16 +294,18 @@ ConfigPictureLabel::ConfigPictureLabel(ConfigPicture picture, QWidget* parent)
     render();
 }
 
-void ConfigPictureLabel::resizeEvent(QResizeEvent* event)
+void DrawingLabel::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
     render();
 }
 
-void ConfigPictureLabel::render()
+void DrawingLabel::render()
 {
     const qreal ratio = devicePixelRatioF();
-    QImage image = renderConfigPicture(picture_, (QSizeF(size()) * ratio).toSize());
+    QImage image = renderDrawing(picture_, (QSizeF(size()) * ratio).toSize());
     image.setDevicePixelRatio(ratio);
     setPixmap(QPixmap::fromImage(image));
 }
+
+} // namespace config
