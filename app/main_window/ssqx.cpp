@@ -1,10 +1,12 @@
 #include "main_window/ssqx.h"
 
+#include "config/config1.h"
 #include "core/clock_text.h"
 #include "core/navigation.h"
 #include "core/numbers.h"
 #include "core/scaling.h"
 #include "core/state.h"
+#include "main_window/open_page.h"
 #include "platform/clock.h"
 #include "platform/frame_control.h"
 #include "trend/lsqx.h"
@@ -303,7 +305,10 @@ void ssqx::Form_KeyDown(int& KeyCode, int)
 void ssqx::Command14_Click() {}
 void ssqx::Command15_Click() {}
 void ssqx::Command16_Click() {}
-void ssqx::Command21_Click() {}
+void ssqx::Command21_Click()
+{
+    OpenPage<CONFIG1>();
+}
 void ssqx::Command22_Click() {}
 void ssqx::Command24_Click() {}
 

@@ -108,7 +108,8 @@ TEST_F(PollerOnTheSimulator, AClosedPortLeavesCommFailInEveryBlock)
     library.ClosePort_Modbus(1);
     Met1& poller = hideForm<Met1>();
     poller.Timer1.fire();
-    EXPECT_EQ(TempUnit, LINKRA_COMM_FAIL);
+    EXPECT_EQ(CfgReg[0], LINKRA_COMM_FAIL);
+    EXPECT_EQ(TempUnit, 0) << "a failed scaling read keeps the selectors";
     EXPECT_EQ(In3X[15], LINKRA_COMM_FAIL);
     EXPECT_EQ(PVarr[1], -888.8f);
     EXPECT_EQ(Hold4X[7], LINKRA_COMM_FAIL);
