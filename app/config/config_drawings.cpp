@@ -10,15 +10,15 @@ namespace config {
 namespace {
 
 const DrawingInfo kPictures[] = {
-    {Drawing::SensorSwitch, "Image1", {600, 2400, 9000, 3300},
+    {Drawing::SensorSwitch, "Image1", 4, {600, 2400, 9000, 3300},
      "双传感器切换：PV 高于上切换点用辅助输入 PV2，低于下切换点用主输入 PV1，"
      "两点之间保持正在使用的传感器"},
-    {Drawing::Wiring, "Image2", {90, 6660, 10545, 4110}, "TZ7315 接线端子图"},
-    {Drawing::CustomInputNote, "Image3", {390, 4740, 5190, 1350},
+    {Drawing::Wiring, "Image2", 0, {90, 6660, 10545, 4110}, "TZ7315 接线端子图"},
+    {Drawing::CustomInputNote, "Image3", 6, {390, 4740, 5190, 1350},
      "自定义非线性输入支持的输入类型：20MV、100MV 一个单位 0.01mV；"
      "0-10MA、0-20MA、4-20MA 一个单位 0.001mA；0-1V、0-2V、0-5V、1-5V、0-10V、2-10V "
      "一个单位 1mV"},
-    {Drawing::CorrectionCurve, "Picture1", {8490, 2070, 5505, 3915},
+    {Drawing::CorrectionCurve, "Picture1", 6, {8490, 2070, 5505, 3915},
      "多点修正曲线：横轴电气输入 in 1 至 in 8，纵轴显示值 VAL.1 至 VAL.8"},
 };
 

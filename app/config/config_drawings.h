@@ -21,7 +21,8 @@ enum class Drawing {
 struct DrawingInfo {
     Drawing picture;
     const char* name;        // the control's name
-    TwipsRect rect;          // place inside its tab page (Wiring: inside the window)
+    int tab;                 // 1..12, 0 = the window
+    TwipsRect rect;          // place inside its tab page or the window
     const char* description; // what a screen reader says of it
 };
 
