@@ -61,13 +61,13 @@ void arrow(QPainter& p, QPointF from, QPointF to)
 // use, so the band between the points keeps whichever was in use.
 void drawSensorSwitch(QPainter& p, QSizeF size)
 {
-    const double left = 900, right = size.width() - 3300, top = 300, bottom = size.height() - 450;
+    const double left = 1050, right = size.width() - 3600, top = 300, bottom = size.height() - 450;
     const double upper = top + (bottom - top) * 0.32, lower = top + (bottom - top) * 0.62;
 
     p.setPen(QPen(kInk, 15));
     arrow(p, {left, bottom}, {left, top - 150});
     arrow(p, {left, bottom}, {right + 150, bottom});
-    p.setFont(fontOf(165));
+    p.setFont(fontOf(200));
     text(p, {left - 800, top - 250, 700, 300}, "PV", Qt::AlignRight | Qt::AlignVCenter);
     text(p, {right - 600, bottom + 40, 900, 300}, "时间", Qt::AlignRight | Qt::AlignTop);
 
@@ -98,7 +98,7 @@ void drawSensorSwitch(QPainter& p, QSizeF size)
     segment(fUp, fDown, kRed);
     segment(fDown, 0.98, kBlue);
 
-    p.setFont(fontOf(150));
+    p.setFont(fontOf(190));
     const double legend = right + 300;
     p.setPen(kRed);
     text(p, {legend, top, size.width() - legend, upper - top},
