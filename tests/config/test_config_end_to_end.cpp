@@ -3,18 +3,17 @@
 // settings, a change of the main input type and what it does to the
 // electrical values of the correction points.
 #include "config/config1.h"
-#include "core/controller_link.h"
 #include "core/state.h"
 #include "platform/window_platform.h"
-#include "sim_process.h"
+#include "sim_link.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -23,11 +22,7 @@ protected:
     void SetUp() override
     {
         resetProcessState();
-        setenv("LINKRA_COM1", sim.device().c_str(), 1);
-        before = replaceControllerLink(&library);
-        PortNo = 1;
-        SlaveAddr = 1;
-        ASSERT_EQ(library.OpenPort_Modbus(1, 2, 2), 0);
+        link.emplace();
     }
     void TearDown() override
     {
@@ -36,24 +31,14 @@ protected:
             w->unload();
         }
         disposeUnloadedForms();
-        library.ClosePort_Modbus(1);
-        replaceControllerLink(before);
-        unsetenv("LINKRA_COM1");
+        link.reset();
         resetProcessState();
     }
 
-    bool simTook(const std::string& write) const
-    {
-        const auto writes = sim.writes();
-        return std::find(writes.begin(), writes.end(), write) != writes.end();
-    }
-
+    bool simTook(const std::string& write) const { return link->took(write); }
     static std::string shown(CONFIG1& w, int index) { return w.D_4W(index).text().toStdString(); }
 
-    // A process that does not move while the test looks at it.
-    SimProcess sim{{"--step", "60000"}};
-    LinkLibrary library{LINKRA_LIBRARY_PATH};
-    ControllerLink* before = nullptr;
+    std::optional<SimLink> link;
 };
 
 // Every row as the factory settings show it: a K thermocouple in degrees
