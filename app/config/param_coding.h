@@ -7,6 +7,7 @@
 #include "config/config_rows.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <cstdint>
