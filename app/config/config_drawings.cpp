@@ -290,8 +290,6 @@ DrawingLabel::DrawingLabel(Drawing picture, QWidget* parent)
     setObjectName(info.name);
     setAccessibleName(info.description);
     setToolTip(info.description);
-    placeTwips(this, info.rect);
-    render();
 }
 
 void DrawingLabel::resizeEvent(QResizeEvent* event)

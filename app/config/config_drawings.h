@@ -32,8 +32,9 @@ const DrawingInfo& drawingInfo(Drawing picture);
 // scaled from its twips size to fill it).
 QImage renderDrawing(Drawing picture, QSize pixels);
 
-// A picture as a control: an accessible image label of the picture's size,
-// named and described for screen readers, placed at its twips position.
+// A picture as a control: an accessible image label, named and described
+// for screen readers, that draws the picture anew at whatever size it is
+// given (the window places it).
 class DrawingLabel : public QLabel {
 public:
     DrawingLabel(Drawing picture, QWidget* parent);

@@ -81,9 +81,9 @@ constexpr const char* kModbusTcpEntries[] = {"0:禁止 ", "1:MODBUS TCP "};
 constexpr CodeText kModbusTcpTexts[] = {{0, "禁止"}, {1, "Modbus TCP"}};
 constexpr CodeList kModbusTcp{kModbusTcpEntries, kModbusTcpTexts};
 
-// Column places per tab (twips). The read-back label stands 1740 left of the
-// entry, as on tab 1.
-//                             name        value       entry       DOWN       help        top   pitch
+// Column places per tab (twips): Left and width of the name, read-back
+// label, entry, "DOWN" and help, then the Top of the first line and the
+// pitch. The read-back label stands 1740 left of the entry, as on tab 1.
 constexpr Columns kTab6Left{150, 885, 1080, 1005, 2160, 1000, 3210, 855, 0, 0, 1350, 407};
 constexpr Columns kTab6Right{4320, 855, 5220, 1005, 6300, 1000, 7350, 855, 0, 0, 1350, 407};
 constexpr Columns kTab7{180, 2145, 2370, 1545, 4110, 2115, 6300, 855, 7605, 6450, 1530, 540};

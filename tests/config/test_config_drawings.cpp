@@ -1,6 +1,7 @@
 // The configuration window's pictures: each is drawn, fills its place and is
 // described for a screen reader.
 #include "config/config_drawings.h"
+#include "config_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,37 +31,49 @@ int coloursSeen(const QImage& image)
 
 } // namespace
 
-TEST(Drawings, EachIsDrawnAtItsPlaceWithADescription)
+TEST_F(ConfigWindowTest, PicturesStandDrawnAtTheirPlaces)
 {
     struct Expected {
-        Drawing picture;
         const char* name;
+        int tab; // 0: the window
         TwipsRect rect;
     };
     const Expected expected[] = {
-        {Drawing::Wiring, "Image2", {90, 6660, 10545, 4110}},
-        {Drawing::CustomInputNote, "Image3", {390, 4740, 5190, 1350}},
-        {Drawing::CorrectionCurve, "Picture1", {8490, 2070, 5505, 3915}},
+        {"Image1", 4, {600, 2400, 9000, 3300}},
+        {"Image2", 0, {90, 6660, 10545, 4110}},
+        {"Image3", 6, {390, 4740, 5190, 1350}},
+        {"Picture1", 6, {8490, 2070, 5505, 3915}},
     };
+    CONFIG1& w = open();
+    w.show();
+    ASSERT_EQ(w.Pictures.size(), 4u);
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.name);
-        QWidget page;
-        DrawingLabel label(e.picture, &page);
-        EXPECT_EQ(label.objectName(), e.name);
-        const TwipsRect at = twipsGeometry(&label);
+        auto* label = qobject_cast<QLabel*>(w.Pictures.at(e.name));
+        ASSERT_NE(label, nullptr);
+        if (e.tab) {
+            EXPECT_EQ(label->parentWidget(), w.SSTab2->page(e.tab - 1));
+            w.SSTab2->setTab(e.tab - 1);
+        } else {
+            EXPECT_EQ(label->parentWidget(), &w);
+        }
+        EXPECT_TRUE(label->isVisible());
+        const TwipsRect at = twipsGeometry(label);
         EXPECT_EQ(at.Left, e.rect.Left);
         EXPECT_EQ(at.Top, e.rect.Top);
         EXPECT_NEAR(at.Width, e.rect.Width, TwipsPerPixel);
         EXPECT_NEAR(at.Height, e.rect.Height, TwipsPerPixel);
-        ASSERT_FALSE(label.pixmap().isNull());
-        EXPECT_EQ(label.pixmap().deviceIndependentSize().toSize(), label.size());
+        ASSERT_FALSE(label->pixmap().isNull()) << "drawn once placed";
+        EXPECT_EQ(label->pixmap().deviceIndependentSize().toSize(), label->size());
+        EXPECT_GT(coloursSeen(label->pixmap().toImage()), 8);
     }
 }
 
-TEST(Drawings, ScreenReadersHearWhatEachShows)
+TEST(ConfigDrawings, ScreenReadersHearWhatEachShows)
 {
     QWidget page;
     DrawingLabel note(Drawing::CustomInputNote, &page);
+    EXPECT_EQ(note.objectName(), "Image3");
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&note);
     ASSERT_NE(a, nullptr);
     const QString said = a->text(QAccessible::Name);
@@ -72,7 +85,7 @@ TEST(Drawings, ScreenReadersHearWhatEachShows)
     EXPECT_TRUE(curveSaid.contains("VAL.8")) << curveSaid.toStdString();
 }
 
-TEST(Drawings, EveryPictureHasADrawingAtAnySize)
+TEST(ConfigDrawings, EveryPictureHasADrawingAtAnySize)
 {
     for (Drawing picture : kAll) {
         for (QSize size : {QSize(1, 1), QSize(80, 40), QSize(700, 280)}) {
