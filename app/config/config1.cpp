@@ -27,6 +27,8 @@ constexpr TwipsRect kReturn{5850, 10830, 1410, 435};
 constexpr int kLabelHeight = 285;
 constexpr int kEntryHeight = 330;
 constexpr int kButtonHeight = 315;
+constexpr int kHelpGap = 30;
+constexpr double kHelpFontScale = 0.9;
 
 constexpr uint32_t kValueBack = 0xFFC0FF;
 constexpr uint32_t kRed = 0xFF0000;
@@ -187,11 +189,15 @@ void CONFIG1::buildRow(const ConfigRow& row)
     connect(down, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
 
     if (row.help) {
-        const int height = kLabelHeight + static_cast<int>((row.helpLines - 1) * c.pitch + 0.5);
+        // Down to the next row's line, so that a long help wraps onto a second line.
+        const int height = static_cast<int>(row.helpLines * c.pitch + 0.5) - kHelpGap;
         auto* help = Label2.add(i, addControl<QLabel>(parent, {c.helpLeft, top, c.helpWidth, height},
                                                       qs(row.help)));
         help->setObjectName(indexed("Label2", i));
         help->setWordWrap(true);
+        QFont small = help->font();
+        small.setPointSizeF(small.pointSizeF() * kHelpFontScale);
+        help->setFont(small);
         help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         setForeColor(help, QColor::fromRgb(row.helpColor));
     }

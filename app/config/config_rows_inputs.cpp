@@ -312,9 +312,12 @@ constexpr CodeText auxInputTypeTexts[] = {
 // Row 28 shares the fault actions of row 17 but words entry 0 otherwise.
 constexpr EntryText auxInputFaultEntries[] = {{0, "0:转输出预置值 "}};
 
-// Tabs 1 to 5 stand in the same columns.
+// Tabs 1 to 4 stand in the same columns; tab 5's help labels are wider for
+// the long list of the digital inputs' functions.
 constexpr Columns kColumns{120, 2055, 2220, 1545, 3960, 2115, 6150, 855, 7140, 6600, 1350, 440};
 constexpr const Columns* C = &kColumns;
+constexpr Columns kDigitalInputColumns{120, 2055, 2220, 1545, 3960, 2115, 6150, 855, 7140, 7050, 1350, 440};
+constexpr const Columns* D = &kDigitalInputColumns;
 
 constexpr ConfigRow kRows[] = {
     // Tab 1 "1.Instrument "
@@ -399,16 +402,16 @@ constexpr ConfigRow kRows[] = {
 
     // Tab 5 "5.DI 输入设定": one tall help beside rows 37 and 38, continued on
     // the line of row 39.
-    {.index = 37, .tab = 5, .columns = C, .line = 0, .name = "开关量输入1功能选择", .coding = Code,
+    {.index = 37, .tab = 5, .columns = D, .line = 0, .name = "开关量输入1功能选择", .coding = Code,
      .combo = "Combo14", .list = &digitalInput,
      .help = "0-无，1-手动自动切换（闭合手动/断开自动），2-遥控设定（闭合遥控给定/断开本地给定），"
              "3-自整定，4-作为加键，5-作为减键，6-程序运行，7-程序暂停，8-程序停止，9-程序运行中跳到下一段，"
              "10-缓启动（闭合待机状态/断开缓启动），11-切换SV（闭合SV2/断开SV1），12-程序工艺曲线选择（点动加1）,"
              "13-待机（闭合待机）,14-面板按键锁定（闭合锁定）",
      .helpLines = 2},
-    {.index = 38, .tab = 5, .columns = C, .line = 1, .name = "开关量输入2功能选择", .coding = Code,
+    {.index = 38, .tab = 5, .columns = D, .line = 1, .name = "开关量输入2功能选择", .coding = Code,
      .combo = "Combo15", .list = &digitalInput},
-    {.index = 39, .tab = 5, .columns = C, .line = 2, .name = "待机缓启动时间", .coding = Plain,
+    {.index = 39, .tab = 5, .columns = D, .line = 2, .name = "待机缓启动时间", .coding = Plain,
      .help = "15-曲线5倍速运行，16-曲线10倍速运行，17-曲线20倍速运行，18-曲线30倍速运行",
      .entryWidth = 1275},
 };

@@ -7,7 +7,7 @@
 #include "core/state.h"
 #include "core/write_holding.h"
 #include "platform/form.h"
-#include "sim_process.h"
+#include "sim_line.h"
 
 #include <QCoreApplication>
 
@@ -20,22 +20,10 @@ namespace {
 
 class PollerOnTheSimulator : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        resetProcessState();
-        setenv("LINKRA_COM1", sim.device().c_str(), 1);
-        before = replaceControllerLink(&library);
-        PortNo = 1;
-        SlaveAddr = 1;
-        ASSERT_EQ(library.OpenPort_Modbus(1, 2, 2), 0);
-    }
     void TearDown() override
     {
-        library.ClosePort_Modbus(1);
-        replaceControllerLink(before);
         unloadForm<Met1>();
         disposeUnloadedForms();
-        resetProcessState();
     }
 
     template <size_t N> std::vector<int32_t> readHolding(int32_t number, int32_t count)
@@ -45,10 +33,9 @@ protected:
         return {values.begin(), values.begin() + count};
     }
 
-    // A process that does not move while the test looks at it.
-    SimProcess sim{{"--step", "60000"}};
-    LinkLibrary library{LINKRA_LIBRARY_PATH};
-    ControllerLink* before = nullptr;
+    SimLine line;
+    SimProcess& sim = line.sim;
+    LinkLibrary& library = line.library;
 };
 
 TEST_F(PollerOnTheSimulator, OneTickLandsEveryBlockInTheImage)
