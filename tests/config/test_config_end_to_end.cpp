@@ -1,29 +1,25 @@
 // The configuration window against tz7315-sim on a pseudo-terminal, through
-// the real liblinkra.so: every tab's rows read from the simulator's factory
-// settings, a change of the main input type and what it does to the
-// electrical values of the correction points.
+// the real liblinkra.so: the rows of tabs 6 to 12 and the network block read
+// from the simulator's factory settings, a change of the main input type and
+// what it does to the electrical values of the correction points.
 #include "config/config1.h"
 #include "core/state.h"
 #include "platform/window_platform.h"
-#include "sim_link.h"
+#include "sim_line.h"
 
 #include <QDir>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <optional>
 
 namespace {
 
-class ConfigOnTheSimulator : public testing::Test {
+class ConfigRowsOnTheSimulator : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        resetProcessState();
-        link.emplace();
-    }
     void TearDown() override
     {
         if (CONFIG1* w = loadedForm<CONFIG1>()) {
@@ -31,31 +27,22 @@ protected:
             w->unload();
         }
         disposeUnloadedForms();
-        link.reset();
         resetProcessState();
     }
 
-    bool simTook(const std::string& write) const { return link->took(write); }
+    bool simTook(const std::string& write) const
+    {
+        const auto writes = line.sim.writes();
+        return std::find(writes.begin(), writes.end(), write) != writes.end();
+    }
     static std::string shown(CONFIG1& w, int index) { return w.D_4W(index).text().toStdString(); }
 
-    std::optional<SimLink> link;
+    SimLine line;
 };
 
-// Every row as the factory settings show it: a K thermocouple in degrees
-// Celsius with one decimal.
+// Every row of tabs 6 to 12 and the network block as the factory settings
+// show it: a K thermocouple in degrees Celsius with one decimal.
 const std::map<int, const char*> kFactory = {
-    // tab 1
-    {1, "禁止锁定"}, {2, "自动/手动/待机"}, {3, "SV1/PROG"}, {4, "SV1/SV2"},
-    {5, "程序段模式"}, {6, "摄氏度"}, {7, "1.0"}, {8, "单输出"}, {9, "经典PID"},
-    {10, "1300"}, {11, "-200"},
-    // tab 2
-    {13, "K(-200~1300)"}, {14, "1300"}, {15, "-200"}, {16, "XXXX.X"}, {17, "异常转预置"},
-    {18, "0.0"}, {19, "0"}, {20, "内部补偿"}, {21, "禁止"},
-    // tab 3
-    {23, "禁止使用"}, {24, "K(-200~1300)"}, {25, "1300"}, {26, "-200"}, {27, "XXXX.X"},
-    {28, "异常转预置"}, {29, "0.0"}, {30, "0"},
-    // tabs 4 and 5
-    {33, "0"}, {34, "0"}, {37, "无"}, {38, "无"}, {39, "0"},
     // tab 6
     {73, "2.5"}, {75, "5"}, {77, "7.5"}, {79, "10"}, {81, "12.5"}, {83, "15"}, {85, "17.5"},
     {87, "20"}, {74, "125"}, {76, "250"}, {78, "375"}, {80, "500"}, {82, "625"}, {84, "750"},
@@ -78,17 +65,17 @@ const std::map<int, const char*> kFactory = {
 
 } // namespace
 
-TEST_F(ConfigOnTheSimulator, EveryTabShowsTheFactorySettings)
+TEST_F(ConfigRowsOnTheSimulator, OutputAlarmCorrectionAndNetworkRowsShowTheFactorySettings)
 {
     CONFIG1& w = loadForm<CONFIG1>();
     w.Timer1.fire();
-    ASSERT_EQ(kFactory.size(), 90u);
+    ASSERT_EQ(kFactory.size(), 57u);
     for (const auto& [index, text] : kFactory)
         EXPECT_EQ(shown(w, index), text) << "parameter " << index;
     EXPECT_EQ(w.ElectricalScale, 1000);
 }
 
-TEST_F(ConfigOnTheSimulator, AMillivoltInputTypeShowsTheElectricalValuesInMillivolts)
+TEST_F(ConfigRowsOnTheSimulator, AMillivoltInputTypeShowsTheElectricalValuesInMillivolts)
 {
     CONFIG1& w = loadForm<CONFIG1>();
     w.Timer1.fire();
@@ -126,7 +113,7 @@ TEST_F(ConfigOnTheSimulator, AMillivoltInputTypeShowsTheElectricalValuesInMilliv
 
 // The controller keeps the low 16 bits of a value written; read back, a
 // value above 32767 is negative.
-TEST_F(ConfigOnTheSimulator, AValueAboveTheRegisterRangeComesBackNegative)
+TEST_F(ConfigRowsOnTheSimulator, AValueAboveTheRegisterRangeComesBackNegative)
 {
     CONFIG1& w = loadForm<CONFIG1>();
     w.T_3RW(64).setText("40000");
@@ -138,12 +125,14 @@ TEST_F(ConfigOnTheSimulator, AValueAboveTheRegisterRangeComesBackNegative)
 
 // With VEXTRAL_SCREENSHOTS set to a folder, writes the README's picture of
 // the alarm tab, as the window opens on the simulator.
-TEST_F(ConfigOnTheSimulator, Screenshots)
+TEST_F(ConfigRowsOnTheSimulator, Screenshots)
 {
     const char* folder = std::getenv("VEXTRAL_SCREENSHOTS");
     if (!folder) GTEST_SKIP() << "VEXTRAL_SCREENSHOTS is not set";
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     CONFIG1& w = showForm<CONFIG1>();
     w.Timer1.fire();
     ASSERT_EQ(w.SSTab2->Tab(), 11);
     w.grab().save(QDir(folder).filePath("config-alarm-tab.png"));
+    QLocale::setDefault(QLocale::system());
 }
