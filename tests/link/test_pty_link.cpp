@@ -2,6 +2,11 @@
 // RTU server.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "linkra.h"
 #include "modbus_peer.h"
 #include "outputs.h"
@@ -216,6 +221,49 @@ TEST_F(PtyLink, anUnpluggedAdapterFailsEveryCallAndWorksAgainWhenPluggedBack)
     peer.replug();
     EXPECT_EQ(OpenPort_Modbus(Port, 2, 2), LINKRA_OK); // Open recovers too
     EXPECT_EQ(Get_4X_D1(Port, Slave, 5), 55);
+}
+
+// The status word sees the adapter gone at once, before any read has run into it.
+TEST_F(PtyLink, theStatusWordSeesAnUnpluggedAdapterWithoutAReadFirst)
+{
+    EXPECT_EQ(GetPort_Status(Port) & LINKRA_STATUS_LOST, 0);
+    peer.unplug();
+    EXPECT_NE(GetPort_Status(Port) & LINKRA_STATUS_LOST, 0);
+    peer.replug();
+    EXPECT_EQ(Get_4X_D1(Port, Slave, 5), 0);
+    EXPECT_EQ(GetPort_Status(Port) & LINKRA_STATUS_LOST, 0);
+}
+
+// The device is taken for this process alone while open, and given back on close: the
+// exclusive flag, which outlives the descriptor on a terminal that stays (the peer holds it
+// open), is cleared, so another process may open the device.
+TEST_F(PtyLink, closeGivesTheDeviceBackToOtherProcesses)
+{
+    auto openedByAnotherProcess = [&] {
+        const pid_t child = fork();
+        if (child == 0) {
+            int fd = ::open(peer.device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            _exit(fd >= 0 ? 0 : 1);
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    auto exclusive = [&] {
+        int fd = ::open(peer.device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0) return -1;
+        int flag = -1;
+        ioctl(fd, TIOCGEXCL, &flag);
+        ::close(fd);
+        return flag;
+    };
+    if (geteuid() != 0) {
+        // Only a privileged process may open a terminal held exclusively.
+        EXPECT_FALSE(openedByAnotherProcess());
+    }
+    ASSERT_EQ(ClosePort_Modbus(Port), LINKRA_OK);
+    EXPECT_EQ(exclusive(), 0);
+    EXPECT_TRUE(openedByAnotherProcess());
 }
 
 TEST_F(PtyLink, aClosedPortSendsNothingAndFails)
