@@ -93,7 +93,8 @@ struct Fault {
     int times; // -1: every request
     std::function<Outputs(int32_t port)> call;
     std::vector<double> expected;
-    int requests; // sends the operation made, as the peer saw them
+    int requests;   // sends the operation made, as the peer saw them
+    int lateMs = 0; // how late a late reply comes, after the peer took the request
 };
 
 auto readOne = [](int32_t port) { return one(Get_4X_D1(port, Slave, 1)); };
@@ -105,6 +106,15 @@ auto readCoils = [](int32_t port) {
     return ints(2, [=](int32_t* a) { return Get_0X_B16(port, Slave, 1, a); });
 };
 auto forceCoil = [](int32_t port) { return one(Set_0X_Bit1(port, Slave, 1)); };
+auto readCoil = [](int32_t port) { return one(Get_0X_Bit1(port, Slave, 1)); };
+// Twins that differ in their read time-out alone: 150 ms and 100 ms.
+auto readEightSigned = [](int32_t port) {
+    return ints(8, [=](int32_t* a) { return Get_4X_D8(port, Slave, 1, a); });
+};
+auto readEightUnsigned = [](int32_t port) {
+    return ints(8, [=](int32_t* a) { return Get_4X_UnD8(port, Slave, 1, a); });
+};
+const std::vector<double> Eight42 = {42, 42, 0, 0, 0, 0, 0, 0, 0};
 const std::vector<double> Fail8(9, Fail);
 const std::vector<double> Fail2(3, Fail);
 
@@ -127,6 +137,16 @@ const Fault Faults[] = {
     {"wrong CRC: a coil write reads too little to see it", Misbehaviour::WrongCrc, -1, forceCoil, {255},  1},
     {"garbage: an exact read fails after one resend",   Misbehaviour::Garbage,   -1, readOne,    {Fail},  2},
     {"garbage: a write fails",                          Misbehaviour::Garbage,   -1, writeOne,   {Fail},  1},
+    // A late reply is taken only by a read still waiting for it; one that comes after the
+    // call is over is discarded before the next request, never taken for its reply (a resend
+    // is answered late too, so that its reply has come once the peer counts it). Each delay
+    // lies about midway between the two waits it tells apart.
+    {"late 140 ms: a 150 ms read takes it at once",     Misbehaviour::LateReply,  1, readEightSigned,   Eight42, 1, 140},
+    {"late 140 ms: a 100 ms read takes it on its resend", Misbehaviour::LateReply, 2, readEightUnsigned, Eight42, 2, 140},
+    {"late 180 ms: a coil write pauses and takes it",   Misbehaviour::LateReply,  1, forceCoil,  {255},   1, 180},
+    {"late 180 ms: a coil read without pause fails",    Misbehaviour::LateReply,  1, readCoil,   {Fail},  1, 180},
+    {"late 300 ms: both sends, the first reply taken",  Misbehaviour::LateReply,  2, readOne,    {42},    2, 300},
+    {"late 300 ms: a write echo comes too late",        Misbehaviour::LateReply,  1, writeOne,   {Fail},  1, 300},
 };
 // clang-format on
 
@@ -138,10 +158,13 @@ TEST_P(PtyFault, failsAsTheRulesSayAndLeavesNothingBehind)
     peer.setHolding(1, 42);
     for (int k = 0; k < 8; ++k)
         peer.setInput(1 + k, k - 1);
+    peer.setLateDelay(std::chrono::milliseconds(f.lateMs));
     peer.misbehave(f.how, f.times);
     Outputs got = f.call(Port);
     EXPECT_EQ(flatten(got), f.expected);
     EXPECT_TRUE(got.canaryKept);
+    // Every reply on the way has come (and waits unread) before the next request.
+    if (f.how == Misbehaviour::LateReply) ASSERT_TRUE(peer.waitForReplies(f.requests));
     EXPECT_EQ(peer.requests(), f.requests);
     expectCleanRead();
 }
@@ -155,32 +178,6 @@ std::string faultName(const ::testing::TestParamInfo<Fault>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Peer, PtyFault, ::testing::ValuesIn(Faults), faultName);
-
-// The reply to the first send comes during the resend's read and is taken; the reply to the
-// resend comes after the call is over and must not pass for the reply to the next request.
-TEST_F(PtyLink, aLateReplyIsNeverTakenForTheNextRequestsReply)
-{
-    peer.setHolding(1, 111);
-    peer.setHolding(2, 222);
-    peer.setLateDelay(std::chrono::milliseconds(300));
-    peer.misbehave(Misbehaviour::LateReply, 2);
-    EXPECT_EQ(Get_4X_D1(Port, Slave, 1), 111);
-    ASSERT_TRUE(peer.waitForReplies(2));
-    EXPECT_EQ(peer.requests(), 2);
-    EXPECT_EQ(Get_4X_D1(Port, Slave, 2), 222);
-    EXPECT_EQ(peer.requests(), 3);
-}
-
-// The echo comes well after the 100 ms read has given up, also when this thread is slow.
-TEST_F(PtyLink, aLateWriteEchoIsDiscardedBeforeTheNextRequest)
-{
-    peer.setLateDelay(std::chrono::milliseconds(300));
-    peer.misbehave(Misbehaviour::LateReply, 1);
-    EXPECT_EQ(Set_4X_D1(Port, Slave, 1, 42), LINKRA_COMM_FAIL);
-    ASSERT_TRUE(peer.waitForReplies(1));
-    EXPECT_EQ(peer.holding(1), 42); // the write itself was done
-    expectCleanRead();
-}
 
 TEST_F(PtyLink, theUnreadTailOfACoilWriteEchoDoesNotReachTheNextReply)
 {
