@@ -150,6 +150,12 @@ const Fault Faults[] = {
 };
 // clang-format on
 
+// A failed row names itself, not its bytes.
+void PrintTo(const Fault& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
 class PtyFault : public PtyLink, public ::testing::WithParamInterface<Fault> {};
 
 TEST_P(PtyFault, failsAsTheRulesSayAndLeavesNothingBehind)
