@@ -140,9 +140,11 @@ const Fault Faults[] = {
     // A late reply is taken only by a read still waiting for it; one that comes after the
     // call is over is discarded before the next request, never taken for its reply (a resend
     // is answered late too, so that its reply has come once the peer counts it). Each delay
-    // lies about midway between the two waits it tells apart.
-    {"late 140 ms: a 150 ms read takes it at once",     Misbehaviour::LateReply,  1, readEightSigned,   Eight42, 1, 140},
-    {"late 140 ms: a 100 ms read takes it on its resend", Misbehaviour::LateReply, 2, readEightUnsigned, Eight42, 2, 140},
+    // lies between the two waits it tells apart (time-out, pause and the reply's own time on
+    // the line), some 20 ms or more from either; the peer's sleep can only make it later, so
+    // the delays lean towards the shorter wait.
+    {"late 135 ms: a 150 ms read takes it at once",     Misbehaviour::LateReply,  1, readEightSigned,   Eight42, 1, 135},
+    {"late 135 ms: a 100 ms read takes it on its resend", Misbehaviour::LateReply, 2, readEightUnsigned, Eight42, 2, 135},
     {"late 180 ms: a coil write pauses and takes it",   Misbehaviour::LateReply,  1, forceCoil,  {255},   1, 180},
     {"late 180 ms: a coil read without pause fails",    Misbehaviour::LateReply,  1, readCoil,   {Fail},  1, 180},
     {"late 300 ms: both sends, the first reply taken",  Misbehaviour::LateReply,  2, readOne,    {42},    2, 300},
