@@ -141,8 +141,8 @@ const Fault Faults[] = {
     // call is over is discarded before the next request, never taken for its reply (a resend
     // is answered late too, so that its reply has come once the peer counts it). Each delay
     // lies between the two waits it tells apart (time-out, pause and the reply's own time on
-    // the line), some 20 ms or more from either; the peer's sleep can only make it later, so
-    // the delays lean towards the shorter wait.
+    // the line), 20 ms or more from either; the peer's sleep can only make a reply later, so
+    // the 150/100 ms pair's delay leans towards the shorter wait.
     {"late 135 ms: a 150 ms read takes it at once",     Misbehaviour::LateReply,  1, readEightSigned,   Eight42, 1, 135},
     {"late 135 ms: a 100 ms read takes it on its resend", Misbehaviour::LateReply, 2, readEightUnsigned, Eight42, 2, 135},
     {"late 180 ms: a coil write pauses and takes it",   Misbehaviour::LateReply,  1, forceCoil,  {255},   1, 180},
