@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST_F(PollerOnTheSimulator, OneTickLandsEveryBlockInTheImage)
     // The scaling block of a K thermocouple in degC with one decimal.
     EXPECT_EQ(std::vector<int32_t>(CfgReg.begin(), CfgReg.begin() + 32), readHolding<32>(4102, 32));
     EXPECT_EQ(TempUnit, 0);
-    EXPECT_LT(InType1, 14);
+    EXPECT_EQ(InType1, 0); // K
     EXPECT_EQ(Dot1, 1);
 
     // Raw blocks as the controller holds them, decoded as they came.

@@ -108,7 +108,7 @@ TEST_F(Scaling, QuotientsAreFormedInDoublePrecision)
     const struct {
         Selectors selectors;
         int32_t reg;
-        float value; // the double quotient rounded to single
+        float value;      // the double quotient rounded to single
         float singleOnly; // what single-precision arithmetic gives instead
     } cases[] = {
         {{0, 0, 0, 0, 0}, 16777217, 1677721.75f, 1677721.625f},

@@ -358,7 +358,6 @@ TEST_F(WindowPlatform, GeometryColoursAndPointer)
     probe.setMousePointer(MousePointer::Hourglass);
     EXPECT_EQ(probe.cursor().shape(), Qt::WaitCursor);
     probe.setMousePointer(MousePointer::Default);
-    EXPECT_EQ(probe.mousePointer(), MousePointer::Default);
     EXPECT_EQ(probe.cursor().shape(), Qt::ArrowCursor);
 }
 

@@ -19,7 +19,7 @@ struct InstrumentCase {
     int32_t (*call)(int32_t* values); // values: the caller's array of 8, one canary past it
     std::string request;              // without CRC
     int32_t minLength;                // the shortest reply taken
-    std::string reply; // without CRC
+    std::string reply;                // without CRC
     int32_t result;
     int32_t mismatch; // the result for a whole reply with another function code
 };

@@ -16,9 +16,9 @@ constexpr int32_t Slave = 0x11;
 struct OpCase {
     const char* name;
     std::function<Outputs()> call;
-    std::string request; // without CRC
-    bool exact, crc;     // the Exact acceptance rule; the reply's CRC checked
-    std::string reply;   // without CRC; the fake hands out as many bytes as are asked
+    std::string request;          // without CRC
+    bool exact, crc;              // the Exact acceptance rule; the reply's CRC checked
+    std::string reply;            // without CRC; the fake hands out as many bytes as are asked
     std::vector<double> expected; // result, then the elements
 };
 

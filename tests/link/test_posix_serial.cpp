@@ -258,7 +258,7 @@ TEST(PosixSerial, settlingGivesUpOnALineThatNeverFallsSilent)
         noiseEnded = true;
     });
     Bytes got;
-    ASSERT_EQ(readInto(serial, got, 1, 5000), 1); // the noise has begun
+    ASSERT_EQ(readInto(serial, got, 1, 5000), 1);                    // the noise has begun
     EXPECT_EQ(serial.SerialFlush(Port, DiscardReceived), LINKRA_OK); // settles the line
     EXPECT_FALSE(noiseEnded) << "the settling waited for the noise to end";
     Bytes request = withCrc(hexBytes("01 03 00 00 00 01"));

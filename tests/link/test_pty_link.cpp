@@ -171,8 +171,13 @@ TEST_P(PtyFault, failsAsTheRulesSayAndLeavesNothingBehind)
     Outputs got = f.call(Port);
     EXPECT_EQ(flatten(got), f.expected);
     EXPECT_TRUE(got.canaryKept);
-    // Every reply on the way has come (and waits unread) before the next request.
-    if (f.how == Misbehaviour::LateReply) ASSERT_TRUE(peer.waitForReplies(f.requests));
+    if (f.how == Misbehaviour::LateReply) {
+        // Every reply on the way has come (and waits unread) before the next request, and a
+        // send the peer has not yet taken would have its reply by a while later.
+        ASSERT_TRUE(peer.waitForReplies(f.requests));
+        EXPECT_FALSE(
+            peer.waitForReplies(f.requests + 1, std::chrono::milliseconds(f.lateMs + 200)));
+    }
     EXPECT_EQ(peer.requests(), f.requests);
     expectCleanRead();
 }
@@ -203,6 +208,8 @@ TEST_F(PtyLink, aLongCountedReadAt4800BitPerSecondGetsTimeForTheWholeReply)
     std::vector<int32_t> values(64);
     EXPECT_EQ(Get_4X_DX(Port, Slave, 1, 64, values.data()), 0);
     EXPECT_EQ(values[63], 189);
+    // Taken at the first request: a resend would be answered too, 305 ms after the first reply.
+    EXPECT_FALSE(peer.waitForReplies(2, std::chrono::seconds(1)));
     EXPECT_EQ(peer.requests(), 1);
 }
 

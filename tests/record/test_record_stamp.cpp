@@ -17,8 +17,8 @@ TEST(RecordStamp, TheClockEncodesEachDateAndTimeAsItsDayNumberAndFraction)
 TEST(RecordStamp, AStampStandsForItsDateAndWholeSecond)
 {
     for (const StampPair& p : kStampPairs) {
-        const QDateTime whole(p.at.date(), QTime(p.at.time().hour(), p.at.time().minute(),
-                                                 p.at.time().second()));
+        const QDateTime whole(
+            p.at.date(), QTime(p.at.time().hour(), p.at.time().minute(), p.at.time().second()));
         EXPECT_EQ(Clock::fromStamp({p.date, p.time}), whole) << p.what;
     }
 }

@@ -3,8 +3,8 @@
 #include "master.h"
 #include "sim_process.h"
 
-#include <gtest/gtest.h>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <memory>
 #include <thread>
 

@@ -66,8 +66,9 @@ inline const StampPair kStampPairs[] = {
     {"a leap day at noon", {QDate(2024, 2, 29), QTime(12, 0, 0)}, 45351, 0.5},
     {"the day after it", {QDate(2024, 3, 1), QTime(18, 0, 0)}, 45352, 0.75},
     {"three seconds past noon", {QDate(2024, 5, 17), QTime(12, 0, 3)}, 45429, 43203 / 86400.0},
-    {"the last second of a day", {QDate(2026, 3, 14), QTime(23, 59, 59)}, 46095,
-     86399 / 86400.0},
-    {"milliseconds are cut off", {QDate(2026, 3, 14), QTime(6, 30, 0, 999)}, 46095,
+    {"the last second of a day", {QDate(2026, 3, 14), QTime(23, 59, 59)}, 46095, 86399 / 86400.0},
+    {"milliseconds are cut off",
+     {QDate(2026, 3, 14), QTime(6, 30, 0, 999)},
+     46095,
      23400 / 86400.0},
 };

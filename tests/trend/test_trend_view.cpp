@@ -154,10 +154,10 @@ TEST_F(MainWindowTrend, ZoomStepsItsButtonsAndTheSliderSteps)
         int step;
         bool zoomInEnabled, zoomOutEnabled;
     } steps[] = {
-        {true, 2, 75, 75, true, true},      {true, 3, 50, 50, true, true},
-        {true, 4, 37.5, 38, true, false},   {true, 4, 37.5, 38, true, false}, // F1 at level 4
-        {false, 3, 50, 50, true, true},     {false, 2, 75, 75, true, true},
-        {false, 1, 150, 150, false, true},  {false, 1, 150, 150, false, true}, // F2 at level 1
+        {true, 2, 75, 75, true, true},     {true, 3, 50, 50, true, true},
+        {true, 4, 37.5, 38, true, false},  {true, 4, 37.5, 38, true, false}, // F1 at level 4
+        {false, 3, 50, 50, true, true},    {false, 2, 75, 75, true, true},
+        {false, 1, 150, 150, false, true}, {false, 1, 150, 150, false, true}, // F2 at level 1
     };
     for (const auto& s : steps) {
         int key = s.out ? 112 : 113;
