@@ -5,6 +5,9 @@
 #include "core/numbers.h"
 #include "core/scaling.h"
 #include "core/state.h"
+#include "main_window/open_page.h"
+#include "pages/fenzuout1.h"
+#include "pages/tech.h"
 #include "platform/clock.h"
 #include "platform/frame_control.h"
 #include "trend/lsqx.h"
@@ -300,12 +303,12 @@ void ssqx::Form_KeyDown(int& KeyCode, int)
 }
 
 // The pages open from here once they exist.
-void ssqx::Command14_Click() {}
+void ssqx::Command14_Click() { OpenPage<Tech>(); }
 void ssqx::Command15_Click() {}
 void ssqx::Command16_Click() {}
 void ssqx::Command21_Click() {}
 void ssqx::Command22_Click() {}
-void ssqx::Command24_Click() {}
+void ssqx::Command24_Click() { OpenPage<Fenzuout1>(); }
 
 // ---------------------------------------------------------------- main loop
 
