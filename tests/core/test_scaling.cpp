@@ -102,7 +102,9 @@ TEST_F(Scaling, ProductsAreRoundedToSinglePrecision)
 
 // Register values beyond 2^24 have no exact single: converted to single
 // first and divided there, they come out one step off the quotient that is
-// formed in double precision and rounded once.
+// formed in double precision and rounded once. (The products of ToRaw need
+// no such case: the product of two singles is exact in double precision, so
+// rounding it once gives what single arithmetic gives.)
 TEST_F(Scaling, QuotientsAreFormedInDoublePrecision)
 {
     const struct {
