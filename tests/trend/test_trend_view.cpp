@@ -63,7 +63,7 @@ TEST_F(MainWindowTrend, SetUpLoadsTheNewestRecordsAndStartsLive)
         EXPECT_EQ(p.Label6(k).text(), fixed[k]);
     EXPECT_TRUE(p.Timer2.Enabled());
     // The first drawing labelled the axis with the newest records' times.
-    EXPECT_EQ(p.Label4(6).text(), trend::timeText(p.chart.TrendTime[241]));
+    EXPECT_EQ(p.Label4(6).text(), "14:59:59"); // record 1000, a second before now
     EXPECT_EQ(p.pt->scaleWidth(), 12008);
     EXPECT_EQ(p.pt->scaleHeight(), 7508);
 }
@@ -149,19 +149,21 @@ TEST_F(MainWindowTrend, ZoomStepsItsButtonsAndTheSliderSteps)
     TrendPanel& p = chartOf(w);
     const struct {
         bool out;
-        int zoom, step;
+        int zoom;
+        double xStep; // twips per point
+        int step;
         bool zoomInEnabled, zoomOutEnabled;
     } steps[] = {
-        {true, 2, 75, true, true},    {true, 3, 50, true, true},  {true, 4, 38, true, false},
-        {true, 4, 38, true, false}, // F1 at level 4: refused by its guard
-        {false, 3, 50, true, true},   {false, 2, 75, true, true}, {false, 1, 150, false, true},
-        {false, 1, 150, false, true}, // F2 at level 1
+        {true, 2, 75, 75, true, true},     {true, 3, 50, 50, true, true},
+        {true, 4, 37.5, 38, true, false},  {true, 4, 37.5, 38, true, false}, // F1 at level 4
+        {false, 3, 50, 50, true, true},    {false, 2, 75, 75, true, true},
+        {false, 1, 150, 150, false, true}, {false, 1, 150, 150, false, true}, // F2 at level 1
     };
     for (const auto& s : steps) {
         int key = s.out ? 112 : 113;
         w.Form_KeyDown(key, 0);
         EXPECT_EQ(p.chart.Zoom, s.zoom);
-        EXPECT_EQ(p.chart.XStep, trend::zoomLevel(s.zoom)->xStep);
+        EXPECT_EQ(p.chart.XStep, s.xStep);
         EXPECT_EQ(p.hc->smallChange(), s.step);
         EXPECT_EQ(p.hc->largeChange(), s.step);
         EXPECT_EQ(p.Command3->isEnabled(), s.zoomInEnabled) << s.zoom;
@@ -184,22 +186,22 @@ TEST_F(MainWindowTrend, RulerOnStopsTheLoopAndTheCursorReadsThePoints)
     EXPECT_EQ(p.Line1->x1(), 1);
     EXPECT_EQ(p.Line1->y2(), 330);
 
-    p.hc->setValue(1500); // 10 points right of point 180
-    const int point = 190;
+    p.hc->setValue(1500); // 10 points right of point 180: point 190
     EXPECT_EQ(p.Line1->borderColor(), 0xFFC000C0);
     EXPECT_EQ(p.Line1->x1(), 1500);
     EXPECT_EQ(p.Line1->y2(), 7500);
-    EXPECT_EQ(w.Label2(9).text(), trend::dateText(p.chart.TrendDate[point]));
-    EXPECT_EQ(w.Label2(10).text(), trend::timeText(p.chart.TrendTime[point]));
+    // Record 949, 52 s before now; channel k holds 949 + k.
+    EXPECT_EQ(w.Label2(9).text(), QLocale().toString(QDate(2026, 3, 14), QLocale::ShortFormat));
+    EXPECT_EQ(w.Label2(10).text(), "14:59:08");
     for (int k = 0; k < 6; ++k) {
-        EXPECT_EQ(w.D_3W(k).text(), singleText(p.chart.TrendData[point][k])) << k;
+        EXPECT_EQ(w.D_3W(k).text(), QString::number(949 + k)) << k;
         EXPECT_EQ(rgbOf(&w.D_3W(k)), kYellow) << k;
     }
     EXPECT_EQ(w.D_3W(0).text(), "949"); // record 949 is point 190
     EXPECT_EQ(rgbOf(&w.Label2(9)), kYellow);
     // The clock leaves the cursor's labels alone.
     w.Timer3.fire();
-    EXPECT_EQ(w.Label2(10).text(), trend::timeText(p.chart.TrendTime[point]));
+    EXPECT_EQ(w.Label2(10).text(), "14:59:08");
 
     Clock::advance(10'000);
     recordFast(1001, 5, 1005);
