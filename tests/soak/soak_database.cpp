@@ -50,15 +50,17 @@ double dayNumberOf(int64_t seconds)
 
 } // namespace
 
-SoakDatabase::SoakDatabase(QString file, QString initdb)
-    : file_(std::move(file)), initdb_(std::move(initdb))
+SoakDatabase::SoakDatabase(QString file, QString initdb, QString locker)
+    : file_(std::move(file)), initdb_(std::move(initdb)), locker_(std::move(locker))
 {
+    lockHolder_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }
 
 SoakDatabase::~SoakDatabase()
 {
     unlock();
     writable();
+    sqlite3_close_v2(reader_);
 }
 
 bool SoakDatabase::create()
@@ -73,23 +75,41 @@ bool SoakDatabase::create()
 bool SoakDatabase::lock()
 {
     unlock();
-    if (sqlite3_open_v2(QFile::encodeName(file_).constData(), &locker_, SQLITE_OPEN_READWRITE,
-                        nullptr) != SQLITE_OK ||
-        sqlite3_exec(locker_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "soak: cannot lock %s: %s\n", qPrintable(file_),
-                     sqlite3_errmsg(locker_));
-        unlock();
-        return false;
-    }
-    return true;
+    lockHolder_.start(locker_, {"--hold-lock", file_});
+    while (lockHolder_.waitForReadyRead(5000))
+        if (lockHolder_.readAll().contains("locked")) return true;
+    std::fprintf(stderr, "soak: %s could not lock %s\n", qPrintable(locker_), qPrintable(file_));
+    unlock();
+    return false;
 }
 
 void SoakDatabase::unlock()
 {
-    if (!locker_) return;
-    sqlite3_exec(locker_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(locker_);
-    locker_ = nullptr;
+    if (lockHolder_.state() == QProcess::NotRunning) return;
+    lockHolder_.closeWriteChannel();
+    if (!lockHolder_.waitForFinished(5000)) {
+        lockHolder_.kill();
+        lockHolder_.waitForFinished();
+    }
+}
+
+int holdLock(const char* file)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "soak: cannot lock %s: %s\n", file, sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        return 1;
+    }
+    std::puts("locked");
+    std::fflush(stdout);
+    char buf[64];
+    while (std::fread(buf, 1, sizeof buf, stdin) > 0) {
+    }
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    return 0;
 }
 
 void SoakDatabase::readOnly()
@@ -114,19 +134,27 @@ void SoakDatabase::writable()
 
 void SoakDatabase::remove()
 {
+    sqlite3_close_v2(reader_);
+    reader_ = nullptr;
     for (const QString& path : {file_, file_ + kWal, file_ + kShm})
         QFile::remove(path);
 }
 
 bool SoakDatabase::recordedSeconds(int64_t first, int64_t last, std::set<int64_t>& seconds) const
 {
-    if (!QFile::exists(file_)) return false;
-    sqlite3* db = nullptr;
+    if (!reader_) {
+        if (!QFile::exists(file_) ||
+            sqlite3_open_v2(QFile::encodeName(file_).constData(), &reader_, SQLITE_OPEN_READONLY,
+                            nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(reader_);
+            reader_ = nullptr;
+            return false;
+        }
+        sqlite3_busy_timeout(reader_, 200);
+    }
     sqlite3_stmt* select = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(file_).constData(), &db, SQLITE_OPEN_READONLY,
-                              nullptr) == SQLITE_OK &&
-              sqlite3_busy_timeout(db, 200) == SQLITE_OK &&
-              sqlite3_prepare_v2(db, "select w_date, w_time from pv_data where w_date between ? and ?",
+    bool ok = sqlite3_prepare_v2(reader_,
+                                 "select w_date, w_time from pv_data where w_date between ? and ?",
                                  -1, &select, nullptr) == SQLITE_OK;
     if (ok) {
         sqlite3_bind_double(select, 1, dayNumberOf(first));
@@ -140,6 +168,5 @@ bool SoakDatabase::recordedSeconds(int64_t first, int64_t last, std::set<int64_t
         ok = rc == SQLITE_DONE;
     }
     sqlite3_finalize(select);
-    sqlite3_close_v2(db);
     return ok;
 }

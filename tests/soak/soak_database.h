@@ -3,6 +3,7 @@
 // records it holds, read on a connection of the run's own.
 #pragma once
 
+#include <QProcess>
 #include <QString>
 
 #include <cstdint>
@@ -12,8 +13,9 @@ struct sqlite3;
 
 class SoakDatabase {
 public:
-    // `file` is the station's database file; `initdb` is vextral-initdb.
-    SoakDatabase(QString file, QString initdb);
+    // `file` is the station's database file; `initdb` is vextral-initdb;
+    // `locker` a program that holdLock() runs as `locker --hold-lock FILE`.
+    SoakDatabase(QString file, QString initdb, QString locker);
     ~SoakDatabase();
     SoakDatabase(const SoakDatabase&) = delete;
     SoakDatabase& operator=(const SoakDatabase&) = delete;
@@ -21,7 +23,7 @@ public:
     // vextral-initdb on the file; false (said on standard error) when it fails.
     bool create();
 
-    // Another connection takes the write lock and holds it until unlock().
+    // Another program takes the write lock and holds it until unlock().
     bool lock();
     void unlock();
     // The file and its write-ahead log may not be written until writable().
@@ -37,6 +39,16 @@ public:
 private:
     QString file_;
     QString initdb_;
-    sqlite3* locker_ = nullptr;
+    QString locker_;
+    QProcess lockHolder_;
+    // Open for the run, so that its descriptors stay the same: SQLite keeps
+    // the descriptor of a connection closed while another one of the same
+    // process holds a lock, for the next connection to take.
+    mutable sqlite3* reader_ = nullptr;
     bool immutable_ = false;
 };
+
+// The other side of lock(): takes the write lock of `file`, says "locked" on
+// standard output and holds the lock until standard input ends. Returns the
+// exit status.
+int holdLock(const char* file);

@@ -6,6 +6,7 @@
 // of the controller and of the database repeats every minute. It prints its
 // figures at the start, every minute and at the end, and exits with 1 when a
 // figure is out of bounds (2 when the run cannot be set up).
+// `vextral-soak --hold-lock FILE` is its other connection that locks the database.
 #include "soak_controller.h"
 #include "soak_database.h"
 #include "soak_measure.h"
@@ -39,10 +40,13 @@ constexpr int64_t kGraceMs = 2000;
 constexpr long kMemoryGrowthKb = 2048;
 constexpr int kMissingRecordsPerMinute = 1;
 constexpr int64_t kLoopGapMs = 1000;
-// Memory and descriptors are compared with their figures after the first
-// minute; a run of one minute takes them here instead, in clean time after
-// the silence.
-constexpr int64_t kShortBaselineMs = 29000;
+// Memory and descriptors at the end are compared with their figures after
+// the first minute; a run of one minute takes those here instead, in clean
+// time after the silence. Each figure is the least over the few seconds
+// before, taken while the operator is at rest (the main window shown, the
+// line open), so that no window on its way in or out counts.
+constexpr int64_t kShortBaselineMs = 30000;
+constexpr int64_t kSettleMs = 4000;
 constexpr int kVisitsPerMinute = 10; // a hundred over ten minutes
 constexpr int32_t kCommFail = -8888;
 
@@ -110,6 +114,20 @@ struct Minute {
     int64_t loopGapAll = 0;
 };
 
+// The least resident memory and descriptor count seen while taking samples.
+struct Figures {
+    long kb = LONG_MAX;
+    int fds = INT_MAX;
+    std::vector<std::string> targets; // of the descriptors, at their least
+
+    void take()
+    {
+        kb = std::min(kb, residentKb());
+        const int n = openDescriptors();
+        if (n < fds) fds = n, targets = descriptorTargets();
+    }
+};
+
 struct Bound {
     std::string text;
     bool ok;
@@ -174,10 +192,8 @@ private:
     int scalingWrong_ = 0;
     std::string firstScalingWrong_;
 
-    bool baselineTaken_ = false;
-    long baselineKb_ = 0;
-    int baselineFds_ = 0;
-    std::vector<std::string> baselineTargets_;
+    Figures baseline_;
+    Figures end_;
     int worstMissing_ = 0;
     int64_t worstLoopGap_ = 0;
     int64_t longestLoopGap_ = 0;
@@ -204,7 +220,8 @@ const FaultKind Run::kFaults[] = {
 Run::Run(int minutes, const QString& dir, StderrCapture& said)
     : sim(QCoreApplication::applicationDirPath() + "/tz7315-sim", dir),
       db(dir + "/drives/d/Pvlog/Rdatabj.mdb",
-         QCoreApplication::applicationDirPath() + "/vextral-initdb"),
+         QCoreApplication::applicationDirPath() + "/vextral-initdb",
+         QCoreApplication::applicationFilePath()),
       minutes_(minutes), dir_(dir), said_(said), operator_([this] { onTrendLoad(); }),
       ticks_([this] { onLoopTick(); }, [this] { onPollTick(); })
 {
@@ -267,11 +284,9 @@ void Run::tick()
     while (nextEvent_ < events_.size() && events_[nextEvent_].dueMs <= now)
         apply(events_[nextEvent_++], now);
     const int64_t baselineAt = t0_ + (minutes_ > 1 ? kRoundMs : kShortBaselineMs);
-    if (!baselineTaken_ && now >= baselineAt) {
-        baselineTaken_ = true;
-        baselineKb_ = residentKb();
-        baselineFds_ = openDescriptors();
-        baselineTargets_ = descriptorTargets();
+    if (operator_.atRest()) {
+        if (now >= baselineAt - kSettleMs && now < baselineAt) baseline_.take();
+        if (now >= t0_ + minutes_ * kRoundMs - kSettleMs) end_.take();
     }
     if (now >= t0_ + (minute_ + 1) * kRoundMs) {
         reportMinute(now);
@@ -452,34 +467,34 @@ void Run::finish(int64_t now)
 {
     stepTimer_.stop();
     clockTimer_.stop();
-    const long kb = residentKb();
-    const int fds = openDescriptors();
+    const long kb = end_.kb;
+    const int fds = end_.fds;
     std::printf("soak: end  rss %.1f MB  fds %d  %s\n", mb(kb), fds, alive(now).c_str());
     std::string perWindow;
     for (size_t i = 0; i < windowVisits().size(); ++i)
         perWindow += std::string(i ? ", " : "") + windowVisits()[i].name + " " +
                      std::to_string(operator_.visits()[i]);
     std::printf("soak: windows opened and left: %s\n", perWindow.c_str());
-    if (fds != baselineFds_) {
-        const std::vector<std::string> targets = descriptorTargets();
-        for (const std::string& t : targets)
-            if (std::find(baselineTargets_.begin(), baselineTargets_.end(), t) == baselineTargets_.end())
+    if (fds != baseline_.fds) {
+        const std::vector<std::string>& then = baseline_.targets;
+        for (const std::string& t : end_.targets)
+            if (std::find(then.begin(), then.end(), t) == then.end())
                 std::printf("soak: descriptor new since then: %s\n", t.c_str());
-        for (const std::string& t : baselineTargets_)
-            if (std::find(targets.begin(), targets.end(), t) == targets.end())
+        for (const std::string& t : then)
+            if (std::find(end_.targets.begin(), end_.targets.end(), t) == end_.targets.end())
                 std::printf("soak: descriptor gone since then: %s\n", t.c_str());
     }
     const int leastVisits =
         *std::min_element(operator_.visits().begin(), operator_.visits().end());
 
     std::vector<Bound> bounds = {
-        {"memory growth after " + std::string(minutes_ > 1 ? "the first minute " : "29 s ") +
-             std::to_string(kb - baselineKb_) + " kB < " + std::to_string(kMemoryGrowthKb) + " kB" +
+        {"memory growth after " + std::string(minutes_ > 1 ? "the first minute " : "30 s ") +
+             std::to_string(kb - baseline_.kb) + " kB < " + std::to_string(kMemoryGrowthKb) + " kB" +
              (kMemoryBounded ? "" : " (not bounded under AddressSanitizer)"),
-         !kMemoryBounded || kb - baselineKb_ < kMemoryGrowthKb},
-        {"descriptors " + std::to_string(fds) + " at the end, " + std::to_string(baselineFds_) +
+         !kMemoryBounded || kb - baseline_.kb < kMemoryGrowthKb},
+        {"descriptors " + std::to_string(fds) + " at the end, " + std::to_string(baseline_.fds) +
              " then",
-         fds == baselineFds_},
+         fds == baseline_.fds},
         {"records missing outside faults: at most " + std::to_string(worstMissing_) +
              " in a minute (bound " + std::to_string(kMissingRecordsPerMinute) + ")",
          worstMissing_ <= kMissingRecordsPerMinute},
@@ -540,6 +555,7 @@ int minutesOf(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--hold-lock") return holdLock(argv[2]);
     const int minutes = minutesOf(argc, argv);
     if (!minutes) {
         std::fputs("usage: vextral-soak [MINUTES]  (a whole number, default 10)\n", stderr);

@@ -1,5 +1,6 @@
 #include "soak_station.h"
 
+#include "config/config1.h"
 #include "main_window/open_page.h"
 #include "main_window/ssqx.h"
 #include "pages/fenzuout1.h"
@@ -43,6 +44,7 @@ const WindowVisit kWindows[] = {
     history(),
     page<Tech, &Tech::Command11_Click>("Tech"),
     page<Fenzuout1, &Fenzuout1::Command1_Click>("Fenzuout1"),
+    page<CONFIG1, &CONFIG1::Command11_Click>("CONFIG1"),
 };
 
 void enter(ssqx& w, int box, const char* text)
@@ -50,6 +52,16 @@ void enter(ssqx& w, int box, const char* text)
     w.T_3RW_GotFocus(box);
     w.T_3RW(box).setText(QString::fromUtf8(text));
     w.T_3RW_LostFocus(box);
+}
+
+void closeLine(ssqx& w)
+{
+    w.Command10->click();
+}
+
+void openLine(ssqx& w)
+{
+    w.Command9->click();
 }
 
 void key(ssqx& w, int code)
@@ -79,8 +91,8 @@ const OperatorCommand kCommands[] = {
     {"STBY", [](ssqx& w) { w.Command28->click(); }},
     {"F2 zoom in", [](ssqx& w) { key(w, 113); }},
     {"AT", [](ssqx& w) { w.Command20->click(); }},
-    {"Close", [](ssqx& w) { w.Command10->click(); }},
-    {"Open", [](ssqx& w) { w.Command9->click(); }},
+    {"Close", closeLine},
+    {"Open", openLine},
     {"F1 zoom out", [](ssqx& w) { key(w, 112); }},
 };
 
@@ -132,7 +144,10 @@ void SoakOperator::step()
         main = &showForm<ssqx>();
     }
     if (++mainVisits_ % 2) {
-        kCommands[nextCommand_].run(*main);
+        const OperatorCommand& c = kCommands[nextCommand_];
+        c.run(*main);
+        if (c.run == closeLine) lineOpen_ = false;
+        if (c.run == openLine) lineOpen_ = true;
         nextCommand_ = (nextCommand_ + 1) % std::size(kCommands);
         ++commands_;
     }
@@ -162,6 +177,11 @@ void SoakOperator::leaveOpen()
     if (w.trend) onTrendLoad_();
     ++visits_[size_t(row)];
     stayUntil_ = nowMs() + (w.trend ? kNewMainStayMs : kMainStayMs);
+}
+
+bool SoakOperator::atRest() const
+{
+    return open_ < 0 && lineOpen_ && shown(loadedForm<ssqx>());
 }
 
 int SoakOperator::completedVisits() const

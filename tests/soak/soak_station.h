@@ -48,6 +48,8 @@ public:
     // Visits completed (opened and left again), per row of windowVisits().
     const std::vector<int>& visits() const { return visits_; }
     int commands() const { return commands_; }
+    // At the main window, no other window open, the line open.
+    bool atRest() const;
     int completedVisits() const;
     // What went wrong, the first few times.
     const std::vector<std::string>& failures() const { return failures_; }
@@ -65,6 +67,7 @@ private:
     int open_ = -1; // the row of the window that is open
     size_t nextCommand_ = 0;
     int mainVisits_ = 0;
+    bool lineOpen_ = true;
     int commands_ = 0;
     std::vector<std::string> failures_;
     int failureCount_ = 0;
