@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -160,7 +161,7 @@ private:
     void onPollTick();
     void onTrendLoad();
     void checkScaling(int64_t now);
-    bool clean(int64_t fromMs, int64_t toMs, const Track* track = nullptr) const;
+    bool clean(int64_t fromMs, int64_t toMs, std::optional<Track> track = {}) const;
     bool faultOn(Track track, int64_t now) const;
     void reportMinute(int64_t now);
     void finish(int64_t now);
@@ -300,8 +301,7 @@ void Run::collectRecords(int64_t now)
 {
     const int64_t last = now / 1000 - 1;
     if (last <= collectedTo_) return;
-    static const Track database = Track::Database;
-    if (db.recordedSeconds(collectedTo_ + 1, last, recorded_) || faultOn(database, now))
+    if (db.recordedSeconds(collectedTo_ + 1, last, recorded_) || faultOn(Track::Database, now))
         collectedTo_ = last;
 }
 
@@ -327,7 +327,7 @@ bool Run::faultOn(Track track, int64_t now) const
 }
 
 // No fault (of `track`, or of any) touched fromMs..toMs or the grace after it.
-bool Run::clean(int64_t fromMs, int64_t toMs, const Track* track) const
+bool Run::clean(int64_t fromMs, int64_t toMs, std::optional<Track> track) const
 {
     for (const FaultWindow& w : windows_) {
         if (track && kFaults[w.fault].track != *track) continue;
@@ -376,8 +376,7 @@ void Run::onTrendLoad()
 // decimal, so the register holds tenths of a degree.
 void Run::checkScaling(int64_t now)
 {
-    static const Track line = Track::Line;
-    if (faultOn(line, now) || pollsSinceLineBack_ < 2 || In3X[0] == kCommFail) return;
+    if (faultOn(Track::Line, now) || pollsSinceLineBack_ < 2 || In3X[0] == kCommFail) return;
     ++scalingChecks_;
     const double expected = In3X[0] / 10.0;
     if (std::fabs(PVarr[0] - expected) <= 0.01) return;
@@ -389,7 +388,6 @@ void Run::checkScaling(int64_t now)
 
 void Run::reportMinute(int64_t now)
 {
-    static const Track database = Track::Database;
     const int64_t from = (t0_ + minute_ * kRoundMs + 999) / 1000;
     const int64_t to = (t0_ + (minute_ + 1) * kRoundMs) / 1000; // exclusive
     int clean = 0, cleanRecorded = 0, dbClean = 0, dbRecorded = 0;
@@ -400,7 +398,7 @@ void Run::reportMinute(int64_t now)
             clean++, cleanRecorded += has;
             if (!has) missing += " " + std::to_string(s - t0_ / 1000);
         }
-        if (this->clean(s * 1000, s * 1000 + 999, &database)) dbClean++, dbRecorded += has;
+        if (this->clean(s * 1000, s * 1000 + 999, Track::Database)) dbClean++, dbRecorded += has;
     }
     worstMissing_ = std::max(worstMissing_, clean - cleanRecorded);
     worstLoopGap_ = std::max(worstLoopGap_, now_.loopGapClean);
