@@ -7,12 +7,8 @@
 #include "platform/window_platform.h"
 #include "sim_line.h"
 
-#include <QDir>
-#include <QLocale>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 namespace {
 
@@ -76,20 +72,6 @@ TEST_F(ConfigOnTheSimulator, ReadsTheFactorySettingsAndTakesUpANewInputType)
     w.T_3RW(10).setText("100.5");
     w.Command1_Click(10);
     EXPECT_EQ(sim.writes().back(), "write holding 4106 10050");
-}
-
-// With VEXTRAL_SCREENSHOTS set to a folder, writes the README's picture of
-// tab 1 there.
-TEST_F(ConfigOnTheSimulator, Screenshots)
-{
-    const char* folder = std::getenv("VEXTRAL_SCREENSHOTS");
-    if (!folder) GTEST_SKIP() << "VEXTRAL_SCREENSHOTS is not set";
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    CONFIG1& w = showForm<CONFIG1>();
-    w.Timer1.fire();
-    w.SSTab2->setTab(0);
-    w.T_3RW(7).setText("1.5");
-    w.grab().save(QDir(folder).filePath("config-tab1.png"));
 }
 
 } // namespace

@@ -7,13 +7,9 @@
 #include "platform/window_platform.h"
 #include "sim_line.h"
 
-#include <QDir>
-#include <QLocale>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 
 namespace {
@@ -121,18 +117,4 @@ TEST_F(ConfigRowsOnTheSimulator, AValueAboveTheRegisterRangeComesBackNegative)
     EXPECT_TRUE(simTook("write holding 4160 -25536"));
     w.Timer1.fire();
     EXPECT_EQ(shown(w, 64), "-25536");
-}
-
-// With VEXTRAL_SCREENSHOTS set to a folder, writes the README's picture of
-// the alarm tab, as the window opens on the simulator.
-TEST_F(ConfigRowsOnTheSimulator, Screenshots)
-{
-    const char* folder = std::getenv("VEXTRAL_SCREENSHOTS");
-    if (!folder) GTEST_SKIP() << "VEXTRAL_SCREENSHOTS is not set";
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    CONFIG1& w = showForm<CONFIG1>();
-    w.Timer1.fire();
-    ASSERT_EQ(w.SSTab2->Tab(), 11);
-    w.grab().save(QDir(folder).filePath("config-alarm-tab.png"));
-    QLocale::setDefault(QLocale::system());
 }

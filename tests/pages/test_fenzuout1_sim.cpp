@@ -7,7 +7,6 @@
 #include "sim_process.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
@@ -92,30 +91,6 @@ TEST_F(Fenzuout1OnTheSimulator, EntriesReachTheControllerAndComeBackInTheRead)
     EXPECT_EQ(cell(3, 1), "26");
     EXPECT_EQ(cell(20, 4), "5");
     EXPECT_EQ(page->D_4WRWC(0).text(), "1");
-}
-
-// With VEXTRAL_SCREENSHOTS set to a folder, writes the README's picture of
-// the page there.
-TEST_F(Fenzuout1OnTheSimulator, Screenshot)
-{
-    const char* folder = std::getenv("VEXTRAL_SCREENSHOTS");
-    if (!folder) GTEST_SKIP() << "VEXTRAL_SCREENSHOTS is not set";
-    const char* entries[][3] = {{"1", "1500", "80"}, {"2", "1000", "60"}, {"3", "500", "40"}};
-    for (const auto& [row, temp, upper] : entries) {
-        const int r = QString(row).toInt();
-        for (auto [col, text] : {std::pair{1, temp}, std::pair{2, upper}}) {
-            page->MSFlexGrid1->click(r, col);
-            page->Text1->setText(text);
-            int key = 13;
-            page->Text1_KeyPress(key);
-        }
-    }
-    page->Timer1.fire();
-    page->show();
-    page->MSFlexGrid1->click(2, 2);
-    page->Timer2.fire();
-    QApplication::processEvents();
-    page->grab().save(QDir(folder).filePath("fenzuout1-page.png"));
 }
 
 } // namespace

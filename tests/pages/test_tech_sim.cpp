@@ -6,9 +6,6 @@
 #include "pages/tech.h"
 #include "sim_process.h"
 
-#include <QDir>
-#include <QLocale>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,26 +106,6 @@ TEST_F(TechOnTheSimulator, AnEditedCellAndSettingReachTheController)
     page->Command1A_Click();
     page->Timer1.fire();
     EXPECT_EQ(page->Flxg->TextMatrix(2, 1), "120");
-}
-
-// With VEXTRAL_SCREENSHOTS set to a folder, writes the README's picture of
-// the page with the simulator's program uploaded there.
-TEST_F(TechOnTheSimulator, Screenshots)
-{
-    const char* folder = std::getenv("VEXTRAL_SCREENSHOTS");
-    if (!folder) GTEST_SKIP() << "VEXTRAL_SCREENSHOTS is not set";
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    PVarr[0] = 25.0f; // the PV the program starts from
-    Hold4XVal[6] = 0;
-    page->show();
-    page->Command1A_Click();
-    page->Timer2.fire();
-    page->Timer1.fire();
-    page->Timer1.fire();
-    page->Flxg->click(2, 1);
-    page->Timer1.fire();
-    page->StatusBar1->refreshClock();
-    page->grab().save(QDir(folder).filePath("tech-page.png"));
 }
 
 } // namespace
