@@ -83,12 +83,7 @@ const std::pair<const char*, Frame * ssqx::*> kFrames[] = {
     {"Frame10", &ssqx::Frame10},
 };
 
-template <class Table> auto memberOf(const Table& table, std::string_view name)
-{
-    for (const auto& entry : table)
-        if (name == entry.first) return entry.second;
-    return decltype(table[0].second){};
-}
+using layout_table::memberOf;
 
 QString qs(const char* utf8)
 {
@@ -192,14 +187,13 @@ ssqx::~ssqx() = default;
 
 void ssqx::build()
 {
-    for (const auto& place : ssqx_layout::placements()) {
-        QWidget* parent = place.parent ? byName_.at(place.parent) : this;
-        for (int i = 0; i < place.count; ++i) {
-            QWidget* w = create(place, i, parent);
-            placeTwips(w, {place.x + i * place.dx, place.y + i * place.dy, place.w, place.h});
-        }
+    const auto placements = ssqx_layout::placements();
+    layout_table::buildRuns(placements, this, controls_,
+                            [this](const ssqx_layout::Placement& place, int i, QWidget* parent) {
+                                return create(place, i, parent);
+                            });
+    for (const auto& place : placements)
         if (place.kind == Kind::Value) fitPanelFont(place);
-    }
 }
 
 // One font for the labels of a run of the status panel, small enough for
@@ -224,7 +218,7 @@ void ssqx::fitPanelFont(const ssqx_layout::Placement& place)
 }
 
 // Creates the i-th control of a placement with its design caption and
-// colour, names it and binds it to its member.
+// colour and binds it to its member.
 QWidget* ssqx::create(const ssqx_layout::Placement& place, int i, QWidget* parent)
 {
     const QString caption = QString::fromUtf8(ssqx_layout::captionOf(place, i));
@@ -275,10 +269,6 @@ QWidget* ssqx::create(const ssqx_layout::Placement& place, int i, QWidget* paren
         break;
     }
     }
-    const std::string name =
-        place.first < 0 ? place.name : std::string(place.name) + "(" + std::to_string(index) + ")";
-    w->setObjectName(QString::fromStdString(name));
-    byName_[name] = w;
     return w;
 }
 

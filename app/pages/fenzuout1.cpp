@@ -6,6 +6,7 @@
 #include "core/scaling.h"
 #include "core/state.h"
 #include "core/write_holding.h"
+#include "platform/layout_table.h"
 
 #include <optional>
 #include <string_view>
@@ -102,8 +103,8 @@ QWidget* Fenzuout1::create(const layout::Placement& place)
             label->setAlignment(Qt::AlignCenter);
             D_4WRWC.add(place.index, label);
         } else {
-            for (const auto& [name, member] : kLabels)
-                if (std::string_view(place.name) == name) this->*member = label;
+            if (const auto member = layout_table::memberOf(kLabels, place.name))
+                this->*member = label;
         }
         w = label;
         break;
@@ -123,10 +124,7 @@ QWidget* Fenzuout1::create(const layout::Placement& place)
         break;
     }
     if (place.back) setBackColor(w, QColor::fromRgb(place.back));
-    const std::string name =
-        place.index < 0 ? std::string(place.name)
-                        : std::string(place.name) + "(" + std::to_string(place.index) + ")";
-    w->setObjectName(QString::fromStdString(name));
+    w->setObjectName(QString::fromStdString(layout_table::controlName(place.name, place.index)));
     return w;
 }
 

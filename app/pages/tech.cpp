@@ -60,12 +60,7 @@ const std::pair<const char*, Frame * Tech::*> kFrames[] = {
     {"Frame3", &Tech::Frame3},
 };
 
-template <class Table> auto memberOf(const Table& table, std::string_view name)
-{
-    for (const auto& entry : table)
-        if (name == entry.first) return entry.second;
-    return decltype(table[0].second){};
-}
+using layout_table::memberOf;
 
 QString qs(const char* utf8)
 {
@@ -111,14 +106,12 @@ Tech::Tech()
 
 void Tech::build()
 {
-    for (const auto& place : tech_layout::placements()) {
-        QWidget* parent = place.parent ? byName_.at(place.parent) : this;
-        for (int i = 0; i < place.count; ++i) {
-            const int index = place.first < 0 ? -1 : place.first + i;
-            QWidget* w = create(place.kind, place.name, index, qs(place.caption), place.back, parent);
-            placeTwips(w, {place.x + i * place.dx, place.y + i * place.dy, place.w, place.h});
-        }
-    }
+    layout_table::buildRuns(
+        tech_layout::placements(), this, controls_,
+        [this](const tech_layout::Placement& place, int i, QWidget* parent) {
+            return create(place.kind, place.name, layout_table::indexOf(place, i),
+                          QString::fromUtf8(layout_table::captionOf(place, i)), place.back, parent);
+        });
     Text1->hide();
 }
 
@@ -132,21 +125,21 @@ void Tech::buildSettings()
         const int top = tech_layout::kSettingTops[s.row];
         const int h = tech_layout::kSettingHeight;
         const bool list = s.coding == Coding::ListCode;
-        const auto place = [&](QWidget* w, const tech_layout::Column& c) {
+        const auto place = [&](Kind kind, const char* name, int index, const QString& caption,
+                               std::uint32_t back, const tech_layout::Column& c) {
+            QWidget* w =
+                controls_.add(create(kind, name, index, caption, back, Frame3), name, index);
             placeTwips(w, {c.x, top, c.w, h});
         };
-        place(create(Kind::Label, "Label1", s.k, qs(s.caption), 0, Frame3), g.caption);
-        place(create(list ? Kind::Combo : Kind::Text, s.entry, list ? -1 : s.k, {}, 0xFFFFFF,
-                     Frame3),
-              g.entry);
-        place(create(Kind::Value, "Label3", s.k, {}, tech_layout::kSettingValueBack, Frame3),
-              g.value);
-        place(create(Kind::Button, s.button, list ? -1 : s.k, "DOWN", 0, Frame3), g.button);
+        place(Kind::Label, "Label1", s.k, qs(s.caption), 0, g.caption);
+        place(list ? Kind::Combo : Kind::Text, s.entry, list ? -1 : s.k, {}, 0xFFFFFF, g.entry);
+        place(Kind::Value, "Label3", s.k, {}, tech_layout::kSettingValueBack, g.value);
+        place(Kind::Button, s.button, list ? -1 : s.k, "DOWN", 0, g.button);
     }
 }
 
-// Creates a control with its design caption and colour, names it and binds
-// it to its member.
+// Creates a control with its design caption and colour and binds it to its
+// member.
 QWidget* Tech::create(Kind kind, const std::string& name, int index, const QString& caption,
                       std::uint32_t back, QWidget* parent)
 {
@@ -181,8 +174,7 @@ QWidget* Tech::create(Kind kind, const std::string& name, int index, const QStri
     }
     case Kind::Button: {
         auto* button = new QPushButton(caption, parent);
-        if (index >= 0)
-            Command1.add(index, button);
+        if (index >= 0) Command1.add(index, button);
         for (const Button& b : kButtons)
             if (name == b.name) this->*b.member = button;
         w = button;
@@ -218,9 +210,6 @@ QWidget* Tech::create(Kind kind, const std::string& name, int index, const QStri
         w = StatusBar1;
         break;
     }
-    const std::string full = index < 0 ? name : name + "(" + std::to_string(index) + ")";
-    w->setObjectName(QString::fromStdString(full));
-    byName_[full] = w;
     return w;
 }
 
@@ -300,7 +289,8 @@ void Tech::Command1_Click(int Index)
     } else {
         value = roundHalfEven<int32_t>(x);
     }
-    if (const auto reg = registerValue(value)) WriteHolding(tech_layout::kSettingsBase + Index, *reg);
+    if (const auto reg = registerValue(value))
+        WriteHolding(tech_layout::kSettingsBase + Index, *reg);
 }
 
 // The code that begins the list's text, never its position in the list.
