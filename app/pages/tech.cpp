@@ -6,6 +6,7 @@
 #include "core/scaling.h"
 #include "core/state.h"
 #include "core/write_holding.h"
+#include "pages/cell_entry.h"
 
 #include <QLineEdit>
 #include <QShortcut>
@@ -78,14 +79,6 @@ const Panel kPanels[] = {
     {PanelStyle::Text, 1200, "当前列"}, {PanelStyle::Text, 900, "0"},
     {PanelStyle::Date, 2000, ""},       {PanelStyle::Time, 2000, ""},
 };
-
-// A register holds a signed 16-bit value; a larger one would reach the
-// controller cut to its low 16 bits, a different number, so none is sent.
-std::optional<int32_t> registerValue(std::optional<int32_t> value)
-{
-    if (value && *value >= INT16_MIN && *value <= INT16_MAX) return value;
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -283,14 +276,8 @@ void Tech::Command11_Click()
 void Tech::Command1_Click(int Index)
 {
     const double x = leadingNumber(TextA(Index).text());
-    std::optional<int32_t> value;
-    if (Index == 1) {
-        if (const auto raw = ToRaw1(static_cast<float>(x))) value = roundHalfEven<int32_t>(*raw);
-    } else {
-        value = roundHalfEven<int32_t>(x);
-    }
-    if (const auto reg = registerValue(value))
-        WriteHolding(tech_layout::kSettingsBase + Index, *reg);
+    if (const auto value = holdingValue(x, Index == 1))
+        WriteHolding(tech_layout::kSettingsBase + Index, *value);
 }
 
 // The code that begins the list's text, never its position in the list.
@@ -405,20 +392,13 @@ void Tech::Text1_KeyPress(int& KeyAscii)
     const auto columns = tech_layout::segmentColumns();
     const bool cell = EditRow >= 1 && EditRow <= tech_layout::kSegments && EditCol >= 1 &&
                       EditCol <= static_cast<int>(columns.size());
-    if (cell && x >= columns[EditCol - 1].low && x <= columns[EditCol - 1].high) {
+    if (cell) {
         const auto& column = columns[EditCol - 1];
-        // In range, so it fits.
-        const int32_t stored = *roundHalfEven<int32_t>(x);
-        segmentField(EditCol)[EditRow] = stored;
-        std::optional<int32_t> value = stored;
-        if (column.scaled) {
-            const auto raw = ToRaw1(static_cast<float>(stored));
-            value = raw ? roundHalfEven<int32_t>(*raw) : std::nullopt;
-        }
-        if (const auto reg = registerValue(value))
-            WriteHolding(tech_layout::segmentRegister(EditRow, EditCol), *reg);
-        // The cell shows the copy at once, as the next refresh would.
-        Flxg->setTextMatrix(EditRow, EditCol, integerText(stored));
+        int32_t& field = segmentField(EditCol)[EditRow];
+        if (commitCellEntry(x, column.low, column.high, column.scaled, field,
+                            tech_layout::segmentRegister(EditRow, EditCol)))
+            // The cell shows the copy at once, as the next refresh would.
+            Flxg->setTextMatrix(EditRow, EditCol, integerText(field));
     }
     Text1->hide();
     Timer1.setEnabled(true);
