@@ -1,30 +1,18 @@
 // The configuration window against tz7315-sim on a pseudo-terminal, through
 // the real liblinkra.so: every tab's rows read from the controller's factory
 // settings, and an input type written and its scaling taken up.
-#include "config/config1.h"
-#include "core/controller_link.h"
-#include "core/state.h"
-#include "platform/window_platform.h"
-#include "sim_line.h"
+#include "config_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
 
 namespace {
 
-class ConfigOnTheSimulator : public testing::Test {
+class ConfigOnTheSimulator : public ConfigSimTest {
 protected:
-    void TearDown() override
-    {
-        if (CONFIG1* window = loadedForm<CONFIG1>()) window->Command11_Click();
-        disposeUnloadedForms();
-    }
-
     QString shown(CONFIG1& w, int i) { return w.D_4W(i).text(); }
-
-    SimLine line;
-    SimProcess& sim = line.sim;
-    LinkLibrary& library = line.library;
 };
 
 TEST_F(ConfigOnTheSimulator, ReadsTheFactorySettingsAndTakesUpANewInputType)

@@ -2,38 +2,18 @@
 // the real liblinkra.so: the rows of tabs 6 to 12 and the network block read
 // from the simulator's factory settings, a change of the main input type and
 // what it does to the electrical values of the correction points.
-#include "config/config1.h"
-#include "core/state.h"
-#include "platform/window_platform.h"
-#include "sim_line.h"
+#include "config_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
+#include <string>
 
 namespace {
 
-class ConfigRowsOnTheSimulator : public testing::Test {
+class ConfigRowsOnTheSimulator : public ConfigSimTest {
 protected:
-    void TearDown() override
-    {
-        if (CONFIG1* w = loadedForm<CONFIG1>()) {
-            w->CloseGuard = false;
-            w->unload();
-        }
-        disposeUnloadedForms();
-        resetProcessState();
-    }
-
-    bool simTook(const std::string& write) const
-    {
-        const auto writes = line.sim.writes();
-        return std::find(writes.begin(), writes.end(), write) != writes.end();
-    }
     static std::string shown(CONFIG1& w, int index) { return w.D_4W(index).text().toStdString(); }
-
-    SimLine line;
 };
 
 // Every row of tabs 6 to 12 and the network block as the factory settings
