@@ -42,12 +42,7 @@ const std::pair<const char*, LabelArray> kLabelArrays[] = {
     {"Label3", &ssqx::Label3}, {"Label12", &ssqx::Label12}, {"Label13", &ssqx::Label13},
 };
 
-struct Button {
-    const char* name;
-    QPushButton* ssqx::*member;
-    void (ssqx::*click)();
-};
-const Button kButtons[] = {
+const layout_table::Button<ssqx> kButtons[] = {
     {"Command1", &ssqx::Command1, &ssqx::Command1_Click},
     {"Command9", &ssqx::Command9, &ssqx::Command9_Click},
     {"Command10", &ssqx::Command10, &ssqx::Command10_Click},
@@ -243,8 +238,7 @@ QWidget* ssqx::create(const ssqx_layout::Placement& place, int i, QWidget* paren
     }
     case Kind::Button: {
         auto* button = new QPushButton(caption, parent);
-        for (const Button& b : kButtons)
-            if (std::string_view(place.name) == b.name) this->*b.member = button;
+        layout_table::bindButton(*this, kButtons, place.name, button);
         w = button;
         break;
     }
@@ -274,9 +268,7 @@ QWidget* ssqx::create(const ssqx_layout::Placement& place, int i, QWidget* paren
 
 void ssqx::connectHandlers()
 {
-    for (const Button& b : kButtons)
-        connect(this->*b.member, &QPushButton::clicked, this,
-                [this, click = b.click] { (this->*click)(); });
+    layout_table::connectButtons(*this, kButtons);
 }
 
 void ssqx::setTrend(std::unique_ptr<MainTrend> trend)

@@ -28,12 +28,7 @@ const std::pair<const char*, ComboBox * Tech::*> kCombos[] = {
     {"CB5", &Tech::CB5}, {"CB6", &Tech::CB6}, {"Combo4", &Tech::Combo4},
 };
 
-struct Button {
-    const char* name;
-    QPushButton* Tech::*member;
-    void (Tech::*click)();
-};
-const Button kButtons[] = {
+const layout_table::Button<Tech> kButtons[] = {
     {"Command1b", &Tech::Command1b, &Tech::Command1b_Click},
     {"Command1c", &Tech::Command1c, &Tech::Command1c_Click},
     {"Command1d", &Tech::Command1d, &Tech::Command1d_Click},
@@ -168,8 +163,7 @@ QWidget* Tech::create(Kind kind, const std::string& name, int index, const QStri
     case Kind::Button: {
         auto* button = new QPushButton(caption, parent);
         if (index >= 0) Command1.add(index, button);
-        for (const Button& b : kButtons)
-            if (name == b.name) this->*b.member = button;
+        layout_table::bindButton(*this, kButtons, name, button);
         w = button;
         break;
     }
@@ -208,9 +202,7 @@ QWidget* Tech::create(Kind kind, const std::string& name, int index, const QStri
 
 void Tech::connectHandlers()
 {
-    for (const Button& b : kButtons)
-        connect(this->*b.member, &QPushButton::clicked, this,
-                [this, click = b.click] { (this->*click)(); });
+    layout_table::connectButtons(*this, kButtons);
     for (const auto& [k, button] : Command1)
         connect(button, &QPushButton::clicked, this, [this, k = k] { Command1_Click(k); });
     Flxg->onClick = [this] { Flxg_Click(); };

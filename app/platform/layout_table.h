@@ -4,6 +4,7 @@
 // of the window's member that a name stands for.
 #include "platform/twips.h"
 
+#include <QPushButton>
 #include <QWidget>
 
 #include <cstdint>
@@ -81,6 +82,30 @@ template <class Table> auto memberOf(const Table& table, std::string_view name)
     for (const auto& entry : table)
         if (name == entry.first) return entry.second;
     return decltype(table[0].second){};
+}
+
+// A command button of a window: its name in the layout, its member and its
+// click handler.
+template <class Window> struct Button {
+    const char* name;
+    QPushButton* Window::*member;
+    void (Window::*click)();
+};
+
+// Binds `button` to the member of `window` that its name gives, if any.
+template <class Window, class Buttons>
+void bindButton(Window& window, const Buttons& buttons, std::string_view name, QPushButton* button)
+{
+    for (const Button<Window>& b : buttons)
+        if (name == b.name) window.*b.member = button;
+}
+
+// Connects the click of every button to its handler.
+template <class Window, class Buttons> void connectButtons(Window& window, const Buttons& buttons)
+{
+    for (const Button<Window>& b : buttons)
+        QObject::connect(window.*b.member, &QPushButton::clicked, &window,
+                         [&window, click = b.click] { (window.*click)(); });
 }
 
 } // namespace layout_table
