@@ -130,7 +130,7 @@ void ALM1::ReadBlock()
 void ALM1::ShowBlock()
 {
     for (int k = 0; k < kRowCount; ++k)
-        entry_rows::showRegister(&D_4W(kFirstIndex + k), kRows[k].coding, AlarmBuf[k]);
+        shown_[k].show(&D_4W(kFirstIndex + k), kRows[k].coding, AlarmBuf[k]);
 }
 
 void ALM1::T_3RW_Change(int Index)

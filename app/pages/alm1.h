@@ -46,4 +46,5 @@ public:
 
 private:
     entry_rows::EditMarks edits_;
+    std::array<entry_rows::RegisterLabel, 8> shown_;
 };

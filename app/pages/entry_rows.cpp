@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/scaling.h"
+#include "core/state.h"
 #include "core/write_holding.h"
 #include "platform/controls.h"
 #include "platform/frame_control.h"
@@ -74,6 +75,16 @@ std::optional<QString> registerText(Coding coding, int32_t raw)
 void showRegister(QLabel* label, Coding coding, int32_t raw)
 {
     if (const auto text = registerText(coding, raw)) label->setText(*text);
+}
+
+void RegisterLabel::show(QLabel* label, Coding coding, int32_t raw)
+{
+    Key key{raw, 0, 0, 0};
+    if (coding == Coding::MainScaled) key = {raw, TempUnit, InType1, Dot1};
+    if (coding == Coding::AuxScaled) key = {raw, TempUnit, InType2, Dot2};
+    if (shown_ == key) return;
+    shown_ = key;
+    showRegister(label, coding, raw);
 }
 
 Frame* addGroup(QWidget* window, const TwipsRect& rect, const QString& caption)

@@ -51,6 +51,21 @@ std::optional<QString> registerText(Coding coding, int32_t raw);
 // result keeps the text it had.
 void showRegister(QLabel* label, Coding coding, int32_t raw);
 
+// A value label that a tick refreshes: the text is formed again only when
+// the register or the scaling selectors it depends on have changed since
+// the last refresh, so a steady controller costs next to nothing.
+class RegisterLabel {
+public:
+    void show(QLabel* label, Coding coding, int32_t raw);
+
+private:
+    struct Key {
+        int32_t raw, tempUnit, inType, dot;
+        bool operator==(const Key&) const = default;
+    };
+    std::optional<Key> shown_;
+};
+
 // Which entries the operator has changed since the page opened or since
 // their last write, so that a mere passing of the focus writes nothing.
 class EditMarks {

@@ -125,7 +125,7 @@ void PID1::ReadBlock()
 void PID1::ShowBlock()
 {
     for (int i = 0; i < kFieldCount; ++i)
-        entry_rows::showRegister(&D_4WRWC(i), fieldOf(i).coding, PidGroupBuf[i]);
+        shown_[i].show(&D_4WRWC(i), fieldOf(i).coding, PidGroupBuf[i]);
 }
 
 // A change only marks the field: typing 125 must not send 1 and 12 first.

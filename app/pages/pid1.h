@@ -47,4 +47,5 @@ private:
     void commit(int Index);
 
     entry_rows::EditMarks edits_;
+    std::array<entry_rows::RegisterLabel, 30> shown_;
 };
