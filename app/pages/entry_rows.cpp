@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/frame_control.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +33,26 @@ std::optional<QString> scaledText(std::optional<float> eng)
 {
     if (!eng) return std::nullopt;
     return singleText(*eng);
+}
+
+// A fixed text wider than its place in the layout is set a little smaller
+// rather than cut off (the widths come from a platform with narrower fonts).
+void fitText(QLabel* label)
+{
+    constexpr double kSmallest = 6.0;
+    QFont font = label->font();
+    while (font.pointSizeF() > kSmallest &&
+           QFontMetrics(font).horizontalAdvance(label->text()) > label->width()) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    label->setFont(font);
+}
+
+QLabel* addText(QWidget* parent, const TwipsRect& rect, const QString& text)
+{
+    auto* label = addControl<QLabel>(parent, rect, text);
+    fitText(label);
+    return label;
 }
 
 } // namespace
@@ -99,8 +120,7 @@ RowControls addRow(QWidget* parent, const RowColumns& c, int top, const RowLook&
 {
     RowControls row;
     if (c.captionWidth > 0)
-        row.caption =
-            addControl<QLabel>(parent, {c.captionLeft, top, c.captionWidth, c.height}, look.caption);
+        row.caption = addText(parent, {c.captionLeft, top, c.captionWidth, c.height}, look.caption);
     if (c.valueWidth > 0) {
         row.value = addControl<QLabel>(parent, {c.valueLeft, top, c.valueWidth, c.height});
         row.value->setFrameShape(QFrame::Panel);
@@ -116,7 +136,7 @@ RowControls addRow(QWidget* parent, const RowColumns& c, int top, const RowLook&
         row.button =
             addControl<QPushButton>(parent, {c.buttonLeft, top, c.buttonWidth, c.height}, look.button);
     if (c.helpWidth > 0)
-        row.help = addControl<QLabel>(parent, {c.helpLeft, top, c.helpWidth, c.height}, look.help);
+        row.help = addText(parent, {c.helpLeft, top, c.helpWidth, c.height}, look.help);
     return row;
 }
 
