@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+namespace param_pages {
+
 inline std::uint32_t rgbOf(const QWidget* control)
 {
     return backColor(control).rgb() & 0xFFFFFF;
@@ -125,3 +127,5 @@ public:
 private:
     ControllerLink* before_ = nullptr;
 };
+
+} // namespace param_pages

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace param_pages;
+
 using Alm1Test = PageTest<ALM1>;
 
 TEST_F(Alm1Test, TheLoadReadsTheBlockOnceAndEachTickAgain)

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace param_pages;
+
 template <class Page> class OnTheSimulator : public PageTest<Page> {
 protected:
     void SetUp() override

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace param_pages;
+
 class Pid1Test : public PageTest<PID1> {
 protected:
     // The reads of the group block, as (first register, count).

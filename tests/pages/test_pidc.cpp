@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace param_pages;
+
 using PidcTest = PageTest<PIDC>;
 
 struct Selectors {

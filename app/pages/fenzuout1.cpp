@@ -1,0 +1,264 @@
+#include "pages/fenzuout1.h"
+
+#include "core/controller_link.h"
+#include "core/navigation.h"
+#include "core/numbers.h"
+#include "core/scaling.h"
+#include "core/state.h"
+#include "core/write_holding.h"
+
+#include <optional>
+#include <string_view>
+
+namespace layout = fenzuout1_layout;
+using Kind = layout::Kind;
+
+namespace {
+
+constexpr int kEnter = 13;
+// The block comes in two reads: the enable and 63 group registers, then the
+// remaining 32 (the last 15 unused).
+constexpr int kFirstReadCount = 64;
+constexpr int kSecondReadRegister = layout::kEnableRegister + kFirstReadCount;
+constexpr int kSecondReadCount = 32;
+
+const std::pair<const char*, QLabel * Fenzuout1::*> kLabels[] = {
+    {"Label1", &Fenzuout1::Label1},
+    {"Label2", &Fenzuout1::Label2},
+};
+
+QString qs(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// The register value of an accepted entry, stored as the whole number
+// `stored`; empty when the coding gives none or it does not fit the signed
+// 16-bit register (the link would send only its low bits).
+std::optional<int32_t> registerValue(layout::Coding coding, int32_t stored)
+{
+    switch (coding) {
+    case layout::Coding::MainScaled:
+        if (auto raw = ToRaw1(static_cast<float>(stored))) return roundHalfEven<int16_t>(*raw);
+        return std::nullopt;
+    case layout::Coding::Plain:
+        return roundHalfEven<int16_t>(stored);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Fenzuout1::Fenzuout1()
+{
+    setWindowTitle(qs("分组输出限制"));
+    setClientSizeTwips(this, layout::kClientWidth, layout::kClientHeight);
+    build();
+    Timer1.setEnabled(true);
+    Timer2.setEnabled(true);
+    centerOnScreen(this);
+}
+
+void Fenzuout1::build()
+{
+    QWidget* previous = nullptr;
+    for (const auto& place : layout::placements()) {
+        QWidget* w = create(place);
+        placeTwips(w, {place.x, place.y, place.w, place.h});
+        if (w->focusPolicy() != Qt::NoFocus) {
+            if (previous) setTabOrder(previous, w);
+            previous = w;
+        }
+    }
+    StatusBar1 = new StatusBar(this);
+    StatusBar1->setObjectName("StatusBar1");
+    for (const auto& panel : layout::statusPanels())
+        StatusBar1->addPanel(PanelStyle::Text, panel.width, qs(panel.text));
+    placeTwips(StatusBar1, {0, layout::kClientHeight - layout::kStatusBarHeight,
+                            layout::kClientWidth, layout::kStatusBarHeight});
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Combo30, &QComboBox::activated, this, [this] { enableChosen_ = true; });
+    connect(Combo30->lineEdit(), &QLineEdit::textEdited, this, [this] { enableChosen_ = true; });
+    onLostFocus(Combo30, [this] { Combo30_LostFocus(); });
+    MSFlexGrid1->onClick = [this] { MSFlexGrid1_Click(); };
+    onKeyPress(Text1, [this](int& KeyAscii) { Text1_KeyPress(KeyAscii); });
+    Command1->setFocus();
+}
+
+// Creates a control of the layout with its design caption and colour and
+// binds it to its member.
+QWidget* Fenzuout1::create(const layout::Placement& place)
+{
+    const QString caption = qs(place.caption);
+    QWidget* w = nullptr;
+    switch (place.kind) {
+    case Kind::Label:
+    case Kind::Value: {
+        auto* label = new QLabel(caption, this);
+        if (place.kind == Kind::Value) {
+            label->setFrameShape(QFrame::Panel);
+            label->setFrameShadow(QFrame::Sunken);
+            label->setAlignment(Qt::AlignCenter);
+            D_4WRWC.add(place.index, label);
+        } else {
+            for (const auto& [name, member] : kLabels)
+                if (std::string_view(place.name) == name) this->*member = label;
+        }
+        w = label;
+        break;
+    }
+    case Kind::Combo:
+        w = Combo30 = new ComboBox(this);
+        break;
+    case Kind::Button:
+        w = Command1 = new QPushButton(caption, this);
+        break;
+    case Kind::Grid:
+        w = MSFlexGrid1 = new FlexGrid(this);
+        break;
+    case Kind::Editor:
+        w = Text1 = new QLineEdit(this);
+        Text1->setVisible(false);
+        break;
+    }
+    if (place.back) setBackColor(w, QColor::fromRgb(place.back));
+    const std::string name =
+        place.index < 0 ? std::string(place.name)
+                        : std::string(place.name) + "(" + std::to_string(place.index) + ")";
+    w->setObjectName(QString::fromStdString(name));
+    return w;
+}
+
+std::array<int32_t, 31>& Fenzuout1::fieldArray(int field)
+{
+    std::array<int32_t, 31>* arrays[] = {&GroupTemp, &GroupUpper, &GroupLower, &GroupPid};
+    return *arrays[field];
+}
+
+// ---------------------------------------------------------------- load and leave
+
+void Fenzuout1::Form_Load()
+{
+    CloseGuard = true;
+    const auto columns = layout::columns();
+    MSFlexGrid1->setRows(layout::kGroups + 1);
+    MSFlexGrid1->setCols(static_cast<int>(columns.size()));
+    for (int c = 0; c < MSFlexGrid1->Cols(); ++c) {
+        MSFlexGrid1->setColWidth(c, columns[c].width);
+        MSFlexGrid1->setTextMatrix(0, c, qs(columns[c].header));
+    }
+    for (int g = 1; g <= layout::kGroups; ++g) {
+        MSFlexGrid1->setTextMatrix(g, 0, integerText(g));
+        for (int c = 1; c < MSFlexGrid1->Cols(); ++c)
+            MSFlexGrid1->setTextMatrix(g, c, QString());
+    }
+    for (const char* entry : layout::enableEntries())
+        Combo30->AddItem(qs(entry));
+    Combo30->setListIndex(0);
+}
+
+void Fenzuout1::Form_Unload(int& Cancel)
+{
+    Cancel = CloseGuard ? 1 : 0;
+}
+
+void Fenzuout1::Command1_Click()
+{
+    ReturnToMain(*this);
+}
+
+// ---------------------------------------------------------------- entries
+
+void Fenzuout1::Combo30_LostFocus()
+{
+    if (!enableChosen_) return;
+    if (auto code = EntryCode(Combo30->Text())) {
+        WriteHolding(layout::kEnableRegister, *code);
+        enableChosen_ = false;
+    }
+}
+
+void Fenzuout1::MSFlexGrid1_Click()
+{
+    const int c = MSFlexGrid1->Col();
+    const int r = MSFlexGrid1->Row();
+    if (c == 0 || r == 0) return;
+    EditRow = r;
+    EditCol = c;
+    openCellEditor(*Text1, *MSFlexGrid1);
+}
+
+void Fenzuout1::Text1_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != kEnter) {
+        Timer1.setEnabled(true);
+        return;
+    }
+    Timer1.setEnabled(false);
+    const auto columns = layout::columns();
+    const bool onGroupCell = EditRow >= 1 && EditRow <= layout::kGroups && EditCol >= 1 &&
+                             EditCol < static_cast<int>(columns.size());
+    const double x = leadingNumber(Text1->text());
+    if (onGroupCell) {
+        const layout::Column& column = columns[EditCol];
+        // Tested on the number as typed, before any rounding or scaling.
+        if (x >= column.lowest && x <= column.highest) {
+            const int32_t stored = *roundHalfEven<int32_t>(x);
+            fieldArray(column.field)[EditRow] = stored;
+            if (auto value = registerValue(column.coding, stored))
+                WriteHolding(layout::groupRegister(EditRow, column.field), *value);
+            MSFlexGrid1->setTextMatrix(EditRow, EditCol, doubleText(x));
+            shown_[EditRow][EditCol].reset();
+        }
+    }
+    Text1->hide();
+    Timer1.setEnabled(true);
+}
+
+// ---------------------------------------------------------------- ticks
+
+void Fenzuout1::Timer1_Timer()
+{
+    ControllerLink& link = controllerLink();
+    link.Get_4X_DX(PortNo, SlaveAddr, layout::kEnableRegister, kFirstReadCount, &GroupBuf[0]);
+    yieldEvents();
+    // The return button may have closed the page meanwhile.
+    if (isUnloaded()) return;
+    link.Get_4X_DX(PortNo, SlaveAddr, kSecondReadRegister, kSecondReadCount,
+                   &GroupBuf[kFirstReadCount]);
+    for (int g = 1; g <= layout::kGroups; ++g) {
+        // Without a scaling the temperature keeps its last value.
+        if (auto eng = ToEng1(GroupBuf[4 * g - 3]))
+            if (auto whole = roundHalfEven<int32_t>(*eng)) GroupTemp[g] = *whole;
+        GroupUpper[g] = GroupBuf[4 * g - 2];
+        GroupLower[g] = GroupBuf[4 * g - 1];
+        GroupPid[g] = GroupBuf[4 * g];
+    }
+    D_4WRWC(0).setText(integerText(GroupBuf[0]));
+    showGroups();
+}
+
+void Fenzuout1::showGroups()
+{
+    const auto columns = layout::columns();
+    for (int g = 1; g <= layout::kGroups; ++g) {
+        showCell(g, 0, g);
+        for (int c = 1; c < static_cast<int>(columns.size()); ++c)
+            showCell(g, c, fieldArray(columns[c].field)[g]);
+    }
+}
+
+void Fenzuout1::showCell(int row, int col, int32_t value)
+{
+    std::optional<int32_t>& shown = shown_[row][col];
+    if (shown == value) return;
+    MSFlexGrid1->setTextMatrix(row, col, integerText(value));
+    shown = value;
+}
+
+void Fenzuout1::Timer2_Timer()
+{
+    StatusBar1->Panels(2).setText(integerText(EditRow));
+    StatusBar1->Panels(4).setText(integerText(EditCol));
+}

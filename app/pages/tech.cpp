@@ -1,0 +1,457 @@
+#include "pages/tech.h"
+
+#include "core/controller_link.h"
+#include "core/navigation.h"
+#include "core/numbers.h"
+#include "core/scaling.h"
+#include "core/state.h"
+#include "core/write_holding.h"
+
+#include <QLineEdit>
+#include <QShortcut>
+
+#include <string_view>
+
+namespace {
+
+using Kind = tech_layout::Kind;
+using tech_layout::Coding;
+
+constexpr int kCurrentCurveRegister = 7;
+constexpr int kSettingsCount = 16;
+constexpr int kUploadBlock = 64;
+
+// Members of the page named as the layout names them.
+const std::pair<const char*, ComboBox * Tech::*> kCombos[] = {
+    {"CB1", &Tech::CB1}, {"CB2", &Tech::CB2}, {"CB3", &Tech::CB3},       {"CB4", &Tech::CB4},
+    {"CB5", &Tech::CB5}, {"CB6", &Tech::CB6}, {"Combo4", &Tech::Combo4},
+};
+
+struct Button {
+    const char* name;
+    QPushButton* Tech::*member;
+    void (Tech::*click)();
+};
+const Button kButtons[] = {
+    {"Command1b", &Tech::Command1b, &Tech::Command1b_Click},
+    {"Command1c", &Tech::Command1c, &Tech::Command1c_Click},
+    {"Command1d", &Tech::Command1d, &Tech::Command1d_Click},
+    {"Command1e", &Tech::Command1e, &Tech::Command1e_Click},
+    {"Command1f", &Tech::Command1f, &Tech::Command1f_Click},
+    {"Command1g", &Tech::Command1g, &Tech::Command1g_Click},
+    {"Command27", &Tech::Command27, &Tech::Command27_Click},
+    {"Command1A", &Tech::Command1A, &Tech::Command1A_Click},
+    {"Command11", &Tech::Command11, &Tech::Command11_Click},
+};
+
+using LabelArray = ControlArray<QLabel> Tech::*;
+const std::pair<const char*, LabelArray> kLabelArrays[] = {
+    {"Label1", &Tech::Label1}, {"Label3", &Tech::Label3}, {"Label6", &Tech::Label6},
+    {"Label7", &Tech::Label7}, {"Label8", &Tech::Label8}, {"D_4W", &Tech::D_4W},
+};
+const std::pair<const char*, QLabel * Tech::*> kLabels[] = {
+    {"Label4", &Tech::Label4},
+    {"Label5", &Tech::Label5},
+    {"Label10", &Tech::Label10},
+    {"Label11", &Tech::Label11},
+};
+const std::pair<const char*, Frame * Tech::*> kFrames[] = {
+    {"Frame2", &Tech::Frame2},
+    {"Frame3", &Tech::Frame3},
+};
+
+template <class Table> auto memberOf(const Table& table, std::string_view name)
+{
+    for (const auto& entry : table)
+        if (name == entry.first) return entry.second;
+    return decltype(table[0].second){};
+}
+
+QString qs(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// Status bar panels: row and column of the cell last selected, date, time.
+struct Panel {
+    PanelStyle style;
+    int width; // twips
+    const char* text;
+};
+const Panel kPanels[] = {
+    {PanelStyle::Text, 1200, "当前行"}, {PanelStyle::Text, 900, "0"},
+    {PanelStyle::Text, 1200, "当前列"}, {PanelStyle::Text, 900, "0"},
+    {PanelStyle::Date, 2000, ""},       {PanelStyle::Time, 2000, ""},
+};
+
+// A register holds a signed 16-bit value; a larger one would reach the
+// controller cut to its low 16 bits, a different number, so none is sent.
+std::optional<int32_t> registerValue(std::optional<int32_t> value)
+{
+    if (value && *value >= INT16_MIN && *value <= INT16_MAX) return value;
+    return std::nullopt;
+}
+
+} // namespace
+
+Tech::Tech()
+{
+    setWindowTitle(qs("工艺曲线设定"));
+    setClientSizeTwips(this, tech_layout::kClientWidth, tech_layout::kClientHeight);
+    build();
+    buildSettings();
+    connectHandlers();
+    // Both timers are on from the page's creation.
+    Timer1.setEnabled(true);
+    Timer2.setEnabled(true);
+    centerOnScreen(this);
+}
+
+// ---------------------------------------------------------------- building
+
+void Tech::build()
+{
+    for (const auto& place : tech_layout::placements()) {
+        QWidget* parent = place.parent ? byName_.at(place.parent) : this;
+        for (int i = 0; i < place.count; ++i) {
+            const int index = place.first < 0 ? -1 : place.first + i;
+            QWidget* w = create(place.kind, place.name, index, qs(place.caption), place.back, parent);
+            placeTwips(w, {place.x + i * place.dx, place.y + i * place.dy, place.w, place.h});
+        }
+    }
+    Text1->hide();
+}
+
+// The twelve settings, each a row of caption, entry control, value label
+// and "DOWN" button in its column group.
+void Tech::buildSettings()
+{
+    const auto groups = tech_layout::settingGroups();
+    for (const auto& s : tech_layout::settings()) {
+        const auto& g = groups[s.group];
+        const int top = tech_layout::kSettingTops[s.row];
+        const int h = tech_layout::kSettingHeight;
+        const bool list = s.coding == Coding::ListCode;
+        const auto place = [&](QWidget* w, const tech_layout::Column& c) {
+            placeTwips(w, {c.x, top, c.w, h});
+        };
+        place(create(Kind::Label, "Label1", s.k, qs(s.caption), 0, Frame3), g.caption);
+        place(create(list ? Kind::Combo : Kind::Text, s.entry, list ? -1 : s.k, {}, 0xFFFFFF,
+                     Frame3),
+              g.entry);
+        place(create(Kind::Value, "Label3", s.k, {}, tech_layout::kSettingValueBack, Frame3),
+              g.value);
+        place(create(Kind::Button, s.button, list ? -1 : s.k, "DOWN", 0, Frame3), g.button);
+    }
+}
+
+// Creates a control with its design caption and colour, names it and binds
+// it to its member.
+QWidget* Tech::create(Kind kind, const std::string& name, int index, const QString& caption,
+                      std::uint32_t back, QWidget* parent)
+{
+    QWidget* w = nullptr;
+    switch (kind) {
+    case Kind::Frame: {
+        auto* frame = new Frame(parent);
+        frame->setTitle(caption);
+        this->*memberOf(kFrames, name) = frame;
+        w = frame;
+        break;
+    }
+    case Kind::Label:
+    case Kind::Value: {
+        auto* label = new QLabel(caption, parent);
+        if (kind == Kind::Value) {
+            label->setFrameShape(QFrame::Panel);
+            label->setFrameShadow(QFrame::Sunken);
+            label->setAlignment(Qt::AlignCenter);
+        } else if (name == "Label6") {
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        } else {
+            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        if (back) setBackColor(label, QColor::fromRgb(back));
+        if (index >= 0)
+            (this->*memberOf(kLabelArrays, name)).add(index, label);
+        else
+            this->*memberOf(kLabels, name) = label;
+        w = label;
+        break;
+    }
+    case Kind::Button: {
+        auto* button = new QPushButton(caption, parent);
+        if (index >= 0)
+            Command1.add(index, button);
+        for (const Button& b : kButtons)
+            if (name == b.name) this->*b.member = button;
+        w = button;
+        break;
+    }
+    case Kind::Combo: {
+        auto* combo = new ComboBox(parent);
+        this->*memberOf(kCombos, name) = combo;
+        w = combo;
+        break;
+    }
+    case Kind::Text:
+    case Kind::Editor: {
+        auto* box = new QLineEdit(parent);
+        setBackColor(box, QColor::fromRgb(back));
+        if (kind == Kind::Editor)
+            Text1 = box;
+        else
+            TextA.add(index, box);
+        w = box;
+        break;
+    }
+    case Kind::Grid:
+        w = Flxg = new FlexGrid(parent);
+        break;
+    case Kind::Picture:
+        w = pt1 = new PictureBox(parent);
+        break;
+    case Kind::Status:
+        StatusBar1 = new StatusBar(parent);
+        for (const Panel& p : kPanels)
+            StatusBar1->addPanel(p.style, p.width, qs(p.text));
+        w = StatusBar1;
+        break;
+    }
+    const std::string full = index < 0 ? name : name + "(" + std::to_string(index) + ")";
+    w->setObjectName(QString::fromStdString(full));
+    byName_[full] = w;
+    return w;
+}
+
+void Tech::connectHandlers()
+{
+    for (const Button& b : kButtons)
+        connect(this->*b.member, &QPushButton::clicked, this,
+                [this, click = b.click] { (this->*click)(); });
+    for (const auto& [k, button] : Command1)
+        connect(button, &QPushButton::clicked, this, [this, k = k] { Command1_Click(k); });
+    Flxg->onClick = [this] { Flxg_Click(); };
+    onKeyPress(Text1, [this](int& KeyAscii) { Text1_KeyPress(KeyAscii); });
+    // The return button's caption names its key.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, Command11, &QPushButton::click);
+}
+
+// ---------------------------------------------------------------- load and leave
+
+void Tech::setUpGrid()
+{
+    Flxg->setRows(tech_layout::kSegments + 1);
+    Flxg->setCols(tech_layout::kGridCols);
+    const auto widths = tech_layout::gridColumnWidths();
+    for (int c = 0; c < tech_layout::kGridCols; ++c)
+        Flxg->setColWidth(c, widths[c]);
+    Flxg->setTextMatrix(0, 0, qs(tech_layout::kSegmentNumberHeader));
+    int c = 1;
+    for (const auto& column : tech_layout::segmentColumns())
+        Flxg->setTextMatrix(0, c++, qs(column.header));
+    for (int s = 1; s <= tech_layout::kSegments; ++s) {
+        Flxg->setTextMatrix(s, 0, integerText(s));
+        for (int col = 1; col < tech_layout::kGridCols; ++col)
+            Flxg->setTextMatrix(s, col, QString());
+    }
+}
+
+void Tech::fillLists()
+{
+    for (const auto& list : tech_layout::lists()) {
+        ComboBox* combo = this->*memberOf(kCombos, list.name);
+        for (const char* entry : list.entries)
+            combo->AddItem(qs(entry));
+        combo->setListIndex(0);
+        // A narrow list shows the beginning of its entry, where the code is.
+        combo->lineEdit()->setCursorPosition(0);
+    }
+}
+
+void Tech::Form_Load()
+{
+    setUpGrid();
+    CloseGuard = true;
+    fillLists();
+    Timer2.setEnabled(true);
+    setUpPreview();
+}
+
+void Tech::Form_Unload(int& Cancel)
+{
+    Cancel = CloseGuard ? 1 : 0;
+}
+
+void Tech::Command11_Click()
+{
+    ReturnToMain(*this);
+}
+
+// ---------------------------------------------------------------- settings
+
+void Tech::Command1_Click(int Index)
+{
+    const double x = leadingNumber(TextA(Index).text());
+    std::optional<int32_t> value;
+    if (Index == 1) {
+        if (const auto raw = ToRaw1(static_cast<float>(x))) value = roundHalfEven<int32_t>(*raw);
+    } else {
+        value = roundHalfEven<int32_t>(x);
+    }
+    if (const auto reg = registerValue(value)) WriteHolding(tech_layout::kSettingsBase + Index, *reg);
+}
+
+// The code that begins the list's text, never its position in the list.
+void Tech::writeListCode(const ComboBox* list, int reg)
+{
+    if (const auto code = EntryCode(list->Text())) WriteHolding(reg, *code);
+}
+
+void Tech::Command1b_Click()
+{
+    writeListCode(CB1, 0x2001);
+}
+
+void Tech::Command1c_Click()
+{
+    writeListCode(CB2, 0x2003);
+}
+
+void Tech::Command1d_Click()
+{
+    writeListCode(CB3, 0x2006);
+}
+
+void Tech::Command1e_Click()
+{
+    writeListCode(CB4, 0x2007);
+}
+
+void Tech::Command1f_Click()
+{
+    writeListCode(CB5, 0x2008);
+}
+
+void Tech::Command1g_Click()
+{
+    writeListCode(CB6, 0x200C);
+}
+
+void Tech::Command27_Click()
+{
+    writeListCode(Combo4, kCurrentCurveRegister);
+    Timer2.setEnabled(true);
+}
+
+void Tech::Timer2_Timer()
+{
+    yieldEvents();
+    controllerLink().Get_4X_DX(PortNo, SlaveAddr, tech_layout::kSettingsBase, kSettingsCount,
+                               SettingsBuf.data());
+    if (const auto eng = ToEng1(SettingsBuf[1]))
+        if (const auto whole = roundHalfEven<int32_t>(*eng)) SettingsBuf[1] = *whole;
+    yieldEvents();
+}
+
+// ---------------------------------------------------------------- segment table
+
+std::array<int32_t, 61>& Tech::segmentField(int col)
+{
+    switch (col) {
+    case 1:
+        return SegTemp;
+    case 2:
+        return SegTime;
+    case 3:
+        return SegIO;
+    case 4:
+        return SegPidGroup;
+    case 5:
+        return SegLimitGroup;
+    default:
+        return SegNAlm;
+    }
+}
+
+void Tech::Command1A_Click()
+{
+    setMousePointer(MousePointer::Hourglass);
+    ControllerLink& link = controllerLink();
+    for (int block = 0; block < 3; ++block)
+        link.Get_4X_DX(PortNo, SlaveAddr, tech_layout::kSegmentsBase + kUploadBlock * block,
+                       kUploadBlock, &SegmentBuf[1 + kUploadBlock * block]);
+    for (int s = 1; s <= tech_layout::kSegments; ++s) {
+        const int b = tech_layout::kSegmentRegisters * s - 7;
+        if (const auto eng = ToEng1(SegmentBuf[b]))
+            if (const auto whole = roundHalfEven<int32_t>(*eng)) SegTemp[s] = *whole;
+        for (int col = 2; col < tech_layout::kGridCols; ++col)
+            segmentField(col)[s] = SegmentBuf[b + col - 1];
+    }
+    setMousePointer(MousePointer::Default);
+}
+
+void Tech::Flxg_Click()
+{
+    const int c = Flxg->Col();
+    const int r = Flxg->Row();
+    if (c == 0 || r == 0) return;
+    EditRow = static_cast<int16_t>(r);
+    EditCol = static_cast<int16_t>(c);
+    openCellEditor(*Text1, *Flxg);
+}
+
+void Tech::Text1_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13) {
+        Timer1.setEnabled(true);
+        Timer2.setEnabled(true);
+        return;
+    }
+    Timer1.setEnabled(false);
+    Timer2.setEnabled(false);
+    const double x = leadingNumber(Text1->text());
+    const auto columns = tech_layout::segmentColumns();
+    const bool cell = EditRow >= 1 && EditRow <= tech_layout::kSegments && EditCol >= 1 &&
+                      EditCol <= static_cast<int>(columns.size());
+    if (cell && x >= columns[EditCol - 1].low && x <= columns[EditCol - 1].high) {
+        const auto& column = columns[EditCol - 1];
+        // In range, so it fits.
+        const int32_t stored = *roundHalfEven<int32_t>(x);
+        segmentField(EditCol)[EditRow] = stored;
+        std::optional<int32_t> value = stored;
+        if (column.scaled) {
+            const auto raw = ToRaw1(static_cast<float>(stored));
+            value = raw ? roundHalfEven<int32_t>(*raw) : std::nullopt;
+        }
+        if (const auto reg = registerValue(value))
+            WriteHolding(tech_layout::segmentRegister(EditRow, EditCol), *reg);
+        // The cell shows the copy at once, as the next refresh would.
+        Flxg->setTextMatrix(EditRow, EditCol, integerText(stored));
+    }
+    Text1->hide();
+    Timer1.setEnabled(true);
+    Timer2.setEnabled(true);
+}
+
+// ---------------------------------------------------------------- refresh
+
+void Tech::Timer1_Timer()
+{
+    StatusBar1->Panels(2).setText(integerText(EditRow));
+    StatusBar1->Panels(4).setText(integerText(EditCol));
+
+    D_4W(6).setText(singleText(Hold4XVal[6]));
+    for (int k = 0; k < 12; ++k)
+        Label3(k).setText(integerText(SettingsBuf[k]));
+
+    for (int s = 1; s <= tech_layout::kSegments; ++s) {
+        Flxg->setTextMatrix(s, 0, integerText(s));
+        for (int col = 1; col < tech_layout::kGridCols; ++col)
+            Flxg->setTextMatrix(s, col, integerText(segmentField(col)[s]));
+    }
+
+    drawPreview();
+    computePreviewScale();
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The program page as data: its controls in twips, the twelve settings of
+// the curve with their entry controls and codings, the lists, and the
+// columns of the segment grid.
+#include <cstdint>
+#include <span>
+
+namespace tech_layout {
+
+inline constexpr int kClientWidth = 21465; // twips
+inline constexpr int kClientHeight = 11700;
+
+enum class Kind {
+    Frame,   // group box; its children are placed relative to it
+    Label,   // fixed caption
+    Value,   // value label: framed, coloured, centred
+    Button,  // command button
+    Combo,   // editable drop-down list
+    Text,    // entry box
+    Grid,    // the segment grid
+    Editor,  // the grid's cell editor
+    Picture, // the curve preview
+    Status,  // the status bar along the bottom edge
+};
+
+// `count` controls `name`(first), (first + 1), ..., the i-th placed at
+// (x + i * dx, y + i * dy) inside `parent` (nullptr: the window itself), in
+// twips, with the design caption. A single control has first -1, count 1.
+struct Placement {
+    Kind kind;
+    const char* name;
+    int first;
+    int count;
+    const char* parent;
+    int x, y, w, h;
+    int dx, dy;
+    const char* caption = "";
+    std::uint32_t back = 0; // 0xRRGGBB; 0 keeps the style's colour
+};
+
+// In creation order: every frame comes before its children; the settings
+// rows and the axis labels are among them.
+std::span<const Placement> placements();
+
+// The four column groups of the settings frame: left and width of each
+// setting's caption label, entry control, value label and "DOWN" button,
+// relative to the frame; the rows stand at kSettingTops.
+struct Column {
+    int x, w;
+};
+struct Group {
+    Column caption, entry, value, button;
+};
+std::span<const Group> settingGroups();
+inline constexpr int kSettingTops[] = {210, 660, 1110};
+inline constexpr int kSettingHeight = 330;
+inline constexpr std::uint32_t kSettingValueBack = 0xFFE0C0;
+
+// How a setting's entry becomes its register value.
+enum class Coding {
+    ListCode, // the EntryCode of the list's text
+    Scaled,   // main-input scaled (ToRaw1)
+    Integer,  // a whole number
+};
+
+// Setting k of the curve: register 0x2001 + k, its caption, the entry
+// control (a list or TextA(k)) and its "DOWN" button.
+struct Setting {
+    int k;
+    const char* caption;
+    const char* entry;  // "CB1".."CB6", or "TextA" for TextA(k)
+    const char* button; // "Command1b".."Command1g", or "Command1" for Command1(k)
+    Coding coding;
+    int row;   // 0..2 in the frame
+    int group; // 0..3, left to right
+};
+
+inline constexpr int kSettingsBase = 0x2001;
+std::span<const Setting> settings();
+
+// A list of the page with its entries, in the order the load fills them.
+struct List {
+    const char* name;
+    std::span<const char* const> entries;
+};
+std::span<const List> lists();
+
+// Column c (1..6) of the segment grid: field c - 1 of each segment.
+struct SegmentColumn {
+    const char* header;
+    double low, high; // accepted entries, both bounds included
+    bool scaled;      // main-input scaled, else a whole number
+};
+
+inline constexpr int kSegmentsBase = 0x2011;
+inline constexpr int kSegmentRegisters = 8;
+inline constexpr int kSegments = 24;
+inline constexpr int kGridCols = 7;
+inline constexpr const char* kSegmentNumberHeader = "段号 ";
+std::span<const SegmentColumn> segmentColumns(); // columns 1..6 in order
+std::span<const int> gridColumnWidths();          // columns 0..6, twips
+
+// The register of grid cell (row, col), row 1..24, col 1..6.
+constexpr int segmentRegister(int row, int col)
+{
+    return kSegmentsBase + kSegmentRegisters * (row - 1) + (col - 1);
+}
+
+// The curve preview: picture size and place in twips.
+inline constexpr int kPictureLeft = 1080;
+inline constexpr int kPictureTop = 1800;
+inline constexpr int kPictureWidth = 15008;
+inline constexpr int kPictureHeight = 9008;
+
+} // namespace tech_layout

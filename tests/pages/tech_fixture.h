@@ -1,0 +1,48 @@
+#pragma once
+// The program page on the fake link, loaded as OpenPage loads it.
+#include "page_fixture.h"
+#include "pages/tech.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+class TechTest : public PageTest<Tech> {
+protected:
+    void SetUp() override
+    {
+        PageTest<Tech>::SetUp();
+        page = &open();
+    }
+
+    // The Set_4X_D1 calls as (register, value), in order.
+    std::vector<std::pair<int32_t, int32_t>> writes() const
+    {
+        std::vector<std::pair<int32_t, int32_t>> found;
+        for (const auto& c : link.calls)
+            if (c.op == "Set_4X_D1") found.push_back({c.number, c.arg});
+        return found;
+    }
+
+    // A click on a cell of the grid, then the keys of `typed` and Enter in
+    // the editor, as the operator enters a cell.
+    void enterCell(int row, int col, const QString& typed)
+    {
+        page->Flxg->click(row, col);
+        page->Text1->setText(typed);
+        int enter = 13;
+        page->Text1_KeyPress(enter);
+    }
+
+    // One key as the keyboard delivers it to a control.
+    static void sendKey(QWidget* control, int key, const QString& text)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(control, &press);
+    }
+
+    Tech* page = nullptr;
+};
