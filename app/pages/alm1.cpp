@@ -76,10 +76,13 @@ ALM1::ALM1()
         for (int k = 0; k < group.rowCount; ++k) {
             const int row = group.firstRow + k;
             const int i = kFirstIndex + row;
-            const auto controls = entry_rows::addRow(
-                frame, kColumns, kFirstRowTop + k * kRowStep,
-                {QString::fromUtf8(kRows[row].caption), QString::fromUtf8(kRows[row].help),
-                 kValueBack, kEntryBack, {}});
+            const entry_rows::RowLook look{QString::fromUtf8(kRows[row].caption),
+                                           QString::fromUtf8(kRows[row].help),
+                                           kValueBack,
+                                           kEntryBack,
+                                           {}};
+            const auto controls =
+                entry_rows::addRow(frame, kColumns, kFirstRowTop + k * kRowStep, look);
             Caption.add(i, controls.caption);
             D_4W.add(i, controls.value);
             T_3RW.add(i, controls.entry);

@@ -133,8 +133,8 @@ RowControls addRow(QWidget* parent, const RowColumns& c, int top, const RowLook&
         setBackColor(row.entry, QColor::fromRgb(look.entryBack));
     }
     if (c.buttonWidth > 0)
-        row.button =
-            addControl<QPushButton>(parent, {c.buttonLeft, top, c.buttonWidth, c.height}, look.button);
+        row.button = addControl<QPushButton>(parent, {c.buttonLeft, top, c.buttonWidth, c.height},
+                                             look.button);
     if (c.helpWidth > 0)
         row.help = addText(parent, {c.helpLeft, top, c.helpWidth, c.height}, look.help);
     return row;

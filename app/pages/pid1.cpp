@@ -72,10 +72,12 @@ PID1::PID1()
         for (int k = 0; k < kFieldsPerGroup; ++k) {
             const int i = g * kFieldsPerGroup + k;
             const Field& field = kFields[k];
-            const auto row =
-                entry_rows::addRow(frame, kColumns[k % 3], kRowTops[k / 3],
-                                   {QString::fromUtf8(field.caption),
-                                    QString::fromUtf8(field.range), kValueBack, kEntryBack, {}});
+            const entry_rows::RowLook look{QString::fromUtf8(field.caption),
+                                           QString::fromUtf8(field.range),
+                                           kValueBack,
+                                           kEntryBack,
+                                           {}};
+            const auto row = entry_rows::addRow(frame, kColumns[k % 3], kRowTops[k / 3], look);
             Caption.add(i, row.caption);
             D_4WRWC.add(i, row.value);
             Text1C.add(i, row.entry);

@@ -52,7 +52,9 @@ const Group kGroups[] = {
     {"", {30, 4860, 7185, 2325}, 11, 5, 390},
 };
 constexpr int kFirstRowTop = 300;
-constexpr entry_rows::RowColumns kColumns{120, 2010, 2160, 1000, 3240, 1000,
+// caption, value, entry, "DOWN" and help (left, width each), then the height
+// Caption, value, entry, "DOWN" and help (left and width each), then the height.
+constexpr entry_rows::RowColumns kColumns{120,  2010, 2160, 1000, 3240, 1000,
                                           4320, 780,  5180, 1900, 300};
 constexpr TwipsRect kReturn{2880, 7290, 1455, 465};
 constexpr int kClientWidth = 7245;
@@ -74,10 +76,11 @@ PIDC::PIDC()
         Frame1.add(Frame1.count(), frame);
         for (int k = 0; k < group.rowCount; ++k) {
             const int i = group.firstRow + k;
-            const auto row = entry_rows::addRow(
-                frame, kColumns, kFirstRowTop + k * group.rowStep,
-                {QString::fromUtf8(kRows[i].caption), QString::fromUtf8(kRows[i].help),
-                 kValueBack, kEntryBack, QStringLiteral("DOWN")});
+            const entry_rows::RowLook look{QString::fromUtf8(kRows[i].caption),
+                                           QString::fromUtf8(kRows[i].help), kValueBack, kEntryBack,
+                                           QStringLiteral("DOWN")};
+            const auto row =
+                entry_rows::addRow(frame, kColumns, kFirstRowTop + k * group.rowStep, look);
             Caption.add(i, row.caption);
             D_4W.add(i, row.value);
             T_3RW.add(i, row.entry);

@@ -115,9 +115,8 @@ public:
     int count(const std::string& prefix) const
     {
         const auto writes = sim.writes();
-        return static_cast<int>(std::count_if(writes.begin(), writes.end(), [&](const auto& w) {
-            return w.rfind(prefix, 0) == 0;
-        }));
+        return static_cast<int>(std::count_if(
+            writes.begin(), writes.end(), [&](const auto& w) { return w.rfind(prefix, 0) == 0; }));
     }
 
     // A process that does not move while the test looks at it.

@@ -53,7 +53,7 @@ TEST_F(Alm1Test, AFailedReadShowsCommFailDecodedByEachRow)
 {
     link.failing.insert("Get_4X_DX");
     ALM1& page = open();
-    const char* const shown[8] = {"-888.8", "-888.8", "-8888", "-888.8",
+    const char* const shown[8] = {"-888.8", "-888.8", "-8888",  "-888.8",
                                   "-888.8", "-8888",  "-888.8", "-888.8"};
     for (int k = 0; k < 8; ++k)
         EXPECT_EQ(page.D_4W(256 + k).text(), shown[k]) << "row " << 256 + k;
@@ -85,15 +85,14 @@ struct WriteCase {
 };
 
 const WriteCase kWrites[] = {
-    {256, "12.5", 0x101, 125}, // main scaling, one decimal
-    {257, "2", 0x102, 20},
-    {258, "30.7", 0x103, 30},  // whole number: cut
-    {261, "-3.9", 0x106, -3},  // toward zero
-    {262, "1.5", 0x107, 150},  // auxiliary scaling, two decimals
-    {263, "45.5", 0x108, 455}, // tenths
-    {263, "0.25", 0x108, 2},   // 2.5 goes to the even neighbour
-    {259, "", 0x104, 0},       // an edited box left empty
-    {260, "1x", 0x105, 10},    // only the leading number counts
+    {256, "12.5", 0x101, 125},                           // main scaling, one decimal
+    {257, "2", 0x102, 20},     {258, "30.7", 0x103, 30}, // whole number: cut
+    {261, "-3.9", 0x106, -3},                            // toward zero
+    {262, "1.5", 0x107, 150},                            // auxiliary scaling, two decimals
+    {263, "45.5", 0x108, 455},                           // tenths
+    {263, "0.25", 0x108, 2},                             // 2.5 goes to the even neighbour
+    {259, "", 0x104, 0},                                 // an edited box left empty
+    {260, "1x", 0x105, 10},                              // only the leading number counts
 };
 
 TEST_F(Alm1Test, LeavingAnEditedBoxWritesItByItsRowsCoding)
@@ -187,11 +186,11 @@ TEST_F(Alm1Test, ThreeGroupsOfRowsWithTheirTextsAndColours)
 {
     ALM1& page = open();
     EXPECT_EQ(page.windowTitle(), "ALARM");
-    const char* const captions[8] = {"报警1设定值/偏差值", "报警1动作回差", "报警1动作延迟时间",
-                                     "报警2设定值/偏差值", "报警2动作回差", "报警2动作延迟时间",
-                                     "加热器断线报警值",   "加热器断线判断输出值"};
-    const char* const helps[8] = {"-10000~ 30000", "0 - 2000 LSB",  "0 - 600 S",
-                                  "-10000~ 30000", "0 - 2000 LSB",  "0 - 600 S",
+    const char* const captions[8] = {
+        "报警1设定值/偏差值", "报警1动作回差",     "报警1动作延迟时间", "报警2设定值/偏差值",
+        "报警2动作回差",      "报警2动作延迟时间", "加热器断线报警值",  "加热器断线判断输出值"};
+    const char* const helps[8] = {"-10000~ 30000", "0 - 2000 LSB", "0 - 600 S",
+                                  "-10000~ 30000", "0 - 2000 LSB", "0 - 600 S",
                                   "-10000~ 30000", "0.0% ~ 100.0%"};
     const int groupOf[8] = {0, 0, 0, 1, 1, 1, 2, 2};
     for (int k = 0; k < 8; ++k) {

@@ -30,10 +30,10 @@ TEST_F(Pid1Test, TheTimerReadsTheBlockAndShowsTenthsFieldsDividedByTen)
     EXPECT_TRUE(page.Timer1.Enabled());
     EXPECT_EQ(page.Timer1.Interval(), 800);
 
-    link.holding[0x1401] = 125; // first group P1
-    link.holding[0x1403] = 125; // first group D1
-    link.holding[0x1406] = 1;   // first group D2
-    link.holding[0x1407] = -40; // second group P1
+    link.holding[0x1401] = 125;  // first group P1
+    link.holding[0x1403] = 125;  // first group D1
+    link.holding[0x1406] = 1;    // first group D2
+    link.holding[0x1407] = -40;  // second group P1
     link.holding[0x141E] = 3600; // fifth group D2
     link.holding[0x141F] = 7;    // read, not shown
     page.Timer1.fire();
@@ -74,10 +74,10 @@ struct CommitCase {
 
 const CommitCase kCommits[] = {
     {0, "125", Commit::Enter, 0x1401, 125},
-    {2, "12.5", Commit::Enter, 0x1403, 125},  // tenths: once, not 10, 120, 120, 125
-    {3, "99.9", Commit::Leave, 0x1404, 99},   // cut, not rounded
-    {8, "0.25", Commit::Leave, 0x1409, 2},    // 2.5 goes to the even neighbour
-    {13, "-", Commit::Enter, 0x140E, 0},      // a minus sign alone reads as 0
+    {2, "12.5", Commit::Enter, 0x1403, 125}, // tenths: once, not 10, 120, 120, 125
+    {3, "99.9", Commit::Leave, 0x1404, 99},  // cut, not rounded
+    {8, "0.25", Commit::Leave, 0x1409, 2},   // 2.5 goes to the even neighbour
+    {13, "-", Commit::Enter, 0x140E, 0},     // a minus sign alone reads as 0
     {29, "360.0", Commit::Enter, 0x141E, 3600},
     {24, "12abc", Commit::Leave, 0x1419, 12}, // only the leading number counts
     {27, "-3.9", Commit::Leave, 0x141C, -3},
@@ -175,8 +175,7 @@ TEST_F(Pid1Test, FiveGroupsOfSixFieldsWithTheirTexts)
 {
     PID1& page = open();
     EXPECT_EQ(page.windowTitle(), "分组PID");
-    const char* const groups[5] = {"第一组PID", "第二组PID", "第三组PID", "第四组PID",
-                                   "第五组PID"};
+    const char* const groups[5] = {"第一组PID", "第二组PID", "第三组PID", "第四组PID", "第五组PID"};
     const char* const captions[6] = {"主输出比例带P1", "主输出积分时间I1", "主输出微分时间D1",
                                      "付输出比例带P2", "付输出积分时间I2", "付输出微分时间D2"};
     const char* const ranges[6] = {"0-10000", "0-3600", "0-360.0", "0-10000", "0-3600", "0-360.0"};

@@ -13,10 +13,10 @@ using PidcTest = PageTest<PIDC>;
 struct Selectors {
     int32_t tempUnit = 0, inType1 = 0, dot1 = 0;
 };
-constexpr Selectors kOneDecimal{};            // every selector 0 before the first scaling read
-constexpr Selectors kTwoDecimals{0, 20, 2};   // a linear input with two decimals
-constexpr Selectors kFahrenheit{1, 3, 0};     // a thermocouple in degF: no decimal
-constexpr Selectors kNoScaling{0, 14, 5};     // a linear input without a valid decimal point
+constexpr Selectors kOneDecimal{};          // every selector 0 before the first scaling read
+constexpr Selectors kTwoDecimals{0, 20, 2}; // a linear input with two decimals
+constexpr Selectors kFahrenheit{1, 3, 0};   // a thermocouple in degF: no decimal
+constexpr Selectors kNoScaling{0, 14, 5};   // a linear input without a valid decimal point
 
 void select(const Selectors& s)
 {
@@ -33,19 +33,19 @@ struct WriteCase {
 };
 
 const WriteCase kWrites[] = {
-    {1, "", kOneDecimal, 0x1102, 0},          // empty reads as 0
-    {2, "12.5", kOneDecimal, 0x1103, 125},    // tenths
-    {14, "1.25", kOneDecimal, 0x110F, 12},    // 12.5 goes to the even neighbour
-    {4, "0.35", kOneDecimal, 0x1105, 4},      // 3.5 goes to the even neighbour
+    {1, "", kOneDecimal, 0x1102, 0},       // empty reads as 0
+    {2, "12.5", kOneDecimal, 0x1103, 125}, // tenths
+    {14, "1.25", kOneDecimal, 0x110F, 12}, // 12.5 goes to the even neighbour
+    {4, "0.35", kOneDecimal, 0x1105, 4},   // 3.5 goes to the even neighbour
     {9, "200", kOneDecimal, 0x110A, 2000},
-    {11, "99.9", kOneDecimal, 0x110C, 99},    // whole number: cut, not rounded
-    {13, "-3.9", kOneDecimal, 0x110E, -3},    // cut toward zero
-    {6, "12abc", kOneDecimal, 0x1107, 12},    // only the leading number counts
+    {11, "99.9", kOneDecimal, 0x110C, 99}, // whole number: cut, not rounded
+    {13, "-3.9", kOneDecimal, 0x110E, -3}, // cut toward zero
+    {6, "12abc", kOneDecimal, 0x1107, 12}, // only the leading number counts
     {12, "-", kOneDecimal, 0x110D, 0},
     {15, "abc", kOneDecimal, 0x1110, 0},
-    {0, "25.5", kOneDecimal, 0x1101, 255},    // main scaling, one decimal
+    {0, "25.5", kOneDecimal, 0x1101, 255}, // main scaling, one decimal
     {3, "25.5", kTwoDecimals, 0x1104, 2550},
-    {5, "25.5", kFahrenheit, 0x1106, 26},     // 25.5 unscaled, then to the even neighbour
+    {5, "25.5", kFahrenheit, 0x1106, 26}, // 25.5 unscaled, then to the even neighbour
     {8, "-10.05", kTwoDecimals, 0x1109, -1005},
     {10, " 7", kOneDecimal, 0x110B, 70},
 };
@@ -71,10 +71,9 @@ TEST_F(PidcTest, AnEntryWithoutAValueSendsNothing)
         const char* text;
         Selectors selectors;
     } cases[] = {
-        {0, "25.5", kNoScaling},         // main scaling without a decimal point
-        {10, "1", kNoScaling},
-        {1, "99999999999", kOneDecimal}, // beyond a 32-bit integer
-        {2, "300000000", kOneDecimal},   // ten times that is beyond it
+        {0, "25.5", kNoScaling}, // main scaling without a decimal point
+        {10, "1", kNoScaling},         {1, "99999999999", kOneDecimal}, // beyond a 32-bit integer
+        {2, "300000000", kOneDecimal}, // ten times that is beyond it
         {3, "300000000", kOneDecimal},
     };
     for (const auto& c : cases) {
@@ -116,10 +115,10 @@ TEST_F(PidcTest, TheTimerShowsThePollImageAndReadsNothing)
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(page.D_4W(i).text(), "") << "empty until the first tick";
 
-    const float image[16] = {25.5f, 240, 60.5f, 0.5f, 20,  -888.8f, -8888, 0.1f,
+    const float image[16] = {25.5f, 240, 60.5f, 0.5f, 20, -888.8f, -8888, 0.1f,
                              1.25f, 360, 12,    5,    0,  -10000,  1.5f,  4};
-    const char* const shown[16] = {"25.5", "240", "60.5", "0.5", "20",     "-888.8", "-8888", "0.1",
-                                   "1.25", "360", "12",   "5",   "0",      "-10000", "1.5",   "4"};
+    const char* const shown[16] = {"25.5", "240", "60.5", "0.5", "20", "-888.8", "-8888", "0.1",
+                                   "1.25", "360", "12",   "5",   "0",  "-10000", "1.5",   "4"};
     std::copy(std::begin(image), std::end(image), Hold4353Val.begin());
     page.Timer1.fire();
     for (int i = 0; i < 16; ++i)
@@ -153,14 +152,14 @@ TEST_F(PidcTest, RowsCarryTheirCaptionsHelpTextsAndColours)
     PIDC& page = open();
     EXPECT_EQ(page.windowTitle(), "PID参数设置");
     const char* const captions[16] = {
-        "输出1比例带",     "输出1积分时间", "输出1微分时间", "输出1控制回差",
-        "输出1开关控制周期", "输出2比例带",   "输出2积分时间", "输出2微分时间",
-        "输出2控制回差",   "输出2开关控制周期", "冷却死区",  "微分滤波系数",
-        "双PID切换设定",   "双PID值切换值", "上过冲抑制",    "下过冲抑制"};
-    const char* const helps[16] = {"0-10000工程量", "0-3600 S", "0-360.0 S",    "0-2000 LSB",
-                                   "0.1~200.0 S",   "0-10000工程量", "0-3600 S", "0-360.0 S",
-                                   "0-2000 LSB",    "0.1~200.0 S", "0-1000",    "1-10",
-                                   "0-5",           "-10000--30000", "1.0--4.0", "1.0--4.0"};
+        "输出1比例带",       "输出1积分时间",     "输出1微分时间", "输出1控制回差",
+        "输出1开关控制周期", "输出2比例带",       "输出2积分时间", "输出2微分时间",
+        "输出2控制回差",     "输出2开关控制周期", "冷却死区",      "微分滤波系数",
+        "双PID切换设定",     "双PID值切换值",     "上过冲抑制",    "下过冲抑制"};
+    const char* const helps[16] = {"0-10000工程量", "0-3600 S",      "0-360.0 S", "0-2000 LSB",
+                                   "0.1~200.0 S",   "0-10000工程量", "0-3600 S",  "0-360.0 S",
+                                   "0-2000 LSB",    "0.1~200.0 S",   "0-1000",    "1-10",
+                                   "0-5",           "-10000--30000", "1.0--4.0",  "1.0--4.0"};
     for (int i = 0; i < 16; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(page.Caption(i).text(), QString::fromUtf8(captions[i]));
@@ -187,9 +186,10 @@ TEST_F(PidcTest, RowsCarryTheirCaptionsHelpTextsAndColours)
                            groups[g].rect.Height));
         for (int i = groups[g].first; i <= groups[g].last; ++i) {
             EXPECT_EQ(page.T_3RW(i).parentWidget(), &frame);
-            if (i > groups[g].first)
+            if (i > groups[g].first) {
                 EXPECT_EQ(twipsGeometry(&page.T_3RW(i)).Top - twipsGeometry(&page.T_3RW(i - 1)).Top,
                           groups[g].step);
+            }
             // Left to right: caption, value, entry, "DOWN", help.
             EXPECT_LT(page.Caption(i).x(), page.D_4W(i).x());
             EXPECT_LT(page.D_4W(i).x(), page.T_3RW(i).x());
