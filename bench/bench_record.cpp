@@ -70,6 +70,16 @@ void BM_RecorderTickIdle(benchmark::State& state)
 }
 BENCHMARK(BM_RecorderTickIdle);
 
+// The check that the path still names the file the recorder has open, as
+// each record second runs it before the record: side by side with the ticks.
+void BM_RecorderFileCheck(benchmark::State& state)
+{
+    RecorderOnFullRings r;
+    for (auto _ : state)
+        r.rec.file.check(r.rec.connection);
+}
+BENCHMARK(BM_RecorderFileCheck);
+
 // The live view's block: 241 rows by id, sorted by date and time, each row
 // read field by field as LoadHistory reads it.
 void BM_BetweenWindow(benchmark::State& state)

@@ -70,6 +70,16 @@ constexpr Default kDefaults[] = {
     {0x1041, 1},
     {0x1042, 4},
     {0x1046, 3},
+    // main input correction points (the correction itself is off): a straight
+    // line from 2.500 to 20.000 electrical onto 125.0 to 1000.0
+    {0x1049, 2500}, {0x104A, 1250},
+    {0x104B, 5000}, {0x104C, 2500},
+    {0x104D, 7500}, {0x104E, 3750},
+    {0x104F, 10000}, {0x1050, 5000},
+    {0x1051, 12500}, {0x1052, 6250},
+    {0x1053, 15000}, {0x1054, 7500},
+    {0x1055, 17500}, {0x1056, 8750},
+    {0x1057, 20000}, {0x1058, 10000},
     // valve: full travel 30.0 s, dead band 2.0 %
     {0x1059, 300},
     {0x105C, 20},

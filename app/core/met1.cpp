@@ -3,6 +3,7 @@
 #include "core/controller_link.h"
 #include "core/numbers.h"
 #include "core/scaling.h"
+#include "core/scaling_block.h"
 #include "core/state.h"
 #include "platform/events.h"
 
@@ -105,14 +106,7 @@ void Met1::Timer1_Timer()
 
 void Met1::readScalingBlock()
 {
-    if (CfgTick == 0) {
-        controllerLink().Get_4X_DX(PortNo, SlaveAddr, 4102, 32, CfgReg.data());
-        TempUnit = CfgReg[0];
-        InType1 = CfgReg[7];
-        Dot1 = CfgReg[10];
-        InType2 = CfgReg[18];
-        Dot2 = CfgReg[21];
-    }
+    if (CfgTick == 0) ScalingReread();
     if (++CfgTick > 10) CfgTick = 0;
 }
 

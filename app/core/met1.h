@@ -22,9 +22,10 @@ public:
     // values, active PID values, program status, operator registers, PID
     // parameters, status inputs and mode coils, each decoded right after its
     // read and followed by a yield to pending events, but for the scaling
-    // block and the coils. No result is examined: a failed read leaves
-    // COMM_FAIL in its block, which is decoded like any value; a bit byte
-    // outside 0..255 is not taken. An element whose scaling has no result
+    // block and the coils. A failed read leaves COMM_FAIL in its block, which
+    // is decoded like any value, but a failed scaling read leaves the
+    // selectors as they were (ScalingReread); a bit byte outside 0..255 is
+    // not taken. An element whose scaling has no result
     // keeps what it held (for the blocks decoded in place: the raw value).
     void Timer1_Timer();
 

@@ -18,13 +18,12 @@ bool isDecimalSeparator(QChar c, const QString& localePoint)
     return c == u'.' || (localePoint.size() == 1 && c == localePoint.front());
 }
 
-// The C-locale digits of the leading number, or an empty string.
-std::string leadingNumberChars(QStringView text)
+// The C-locale characters of the sign, digits and decimal fraction that
+// begin at text[i], or an empty string when no digit is among them; i ends
+// after them.
+std::string decimalChars(QStringView text, qsizetype& i)
 {
     const QString localePoint = QLocale().decimalPoint();
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
     std::string chars;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
         chars += text[i++] == u'-' ? "-" : "";
@@ -37,6 +36,15 @@ std::string leadingNumberChars(QStringView text)
             chars += static_cast<char>(text[i].unicode());
     }
     return anyDigit ? chars : std::string();
+}
+
+// The C-locale digits of the leading number, or an empty string.
+std::string leadingNumberChars(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    return decimalChars(text, i);
 }
 
 // The text of a number in the C locale with '.' replaced by the current
@@ -81,6 +89,40 @@ double leadingNumber(QStringView text)
 std::optional<int32_t> EntryCode(QStringView text)
 {
     return roundHalfEven<int32_t>(leadingNumber(text));
+}
+
+std::optional<double> completeNumber(QStringView text)
+{
+    const QStringView trimmed = text.trimmed();
+    qsizetype i = 0;
+    std::string chars = decimalChars(trimmed, i);
+    if (chars.empty()) return std::nullopt;
+    if (i < trimmed.size() && (trimmed[i] == u'e' || trimmed[i] == u'E')) {
+        chars += 'e';
+        ++i;
+        if (i < trimmed.size() && (trimmed[i] == u'+' || trimmed[i] == u'-'))
+            chars += static_cast<char>(trimmed[i++].unicode());
+        bool exponentDigit = false;
+        for (; i < trimmed.size() && isAsciiDigit(trimmed[i]); ++i, exponentDigit = true)
+            chars += static_cast<char>(trimmed[i].unicode());
+        if (!exponentDigit) return std::nullopt;
+    }
+    if (i != trimmed.size()) return std::nullopt;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(chars.data(), chars.data() + chars.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        // Too large (no number) or too small (0): by the exponent's sign, or
+        // without one by a digit before the point that is not 0.
+        const size_t e = chars.find('e');
+        const bool large = e != std::string::npos
+                               ? chars.compare(e + 1, 1, "-") != 0
+                               : chars.substr(0, chars.find('.')).find_first_of("123456789") !=
+                                     std::string::npos;
+        if (large) return std::nullopt;
+        return 0.0;
+    }
+    if (ec != std::errc() || end != chars.data() + chars.size()) return std::nullopt;
+    return value;
 }
 
 QString singleText(float value)

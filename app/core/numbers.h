@@ -46,6 +46,12 @@ double leadingNumber(QStringView text);
 // a list entry such as "4:结束 " or "24 ". Empty when it does not fit.
 std::optional<int32_t> EntryCode(QStringView text);
 
+// The number that the whole text is (blanks around it allowed): a sign,
+// digits with an optional decimal fraction and an optional exponent. Empty
+// for an empty text, a text with anything else in it (12abc) or a number
+// beyond the double range.
+std::optional<double> completeNumber(QStringView text);
+
 // General text of a single-precision value: up to seven significant digits,
 // no trailing zeros, no grouping (25.5, 100, -888.8, 1.234568E+07).
 QString singleText(float value);

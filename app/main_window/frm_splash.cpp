@@ -29,6 +29,9 @@ void frmSplash::Form_Load()
 {
     YSpan = 1500;
     Timer2.setEnabled(true);
+    // A close request before the hand-over would leave the process without
+    // a window, a poller or a recorder.
+    CloseGuard = true;
 }
 
 void frmSplash::Form_Unload(int&)
@@ -50,6 +53,7 @@ void frmSplash::Timer1_Timer()
 {
     Timer2.setEnabled(false);
     Timer1.setEnabled(false);
+    CloseGuard = false;
     unload();
     showForm<ssqx>();
     hideForm<Met1>();

@@ -1,5 +1,6 @@
 #include "main_window/ssqx.h"
 
+#include "config/config1.h"
 #include "core/clock_text.h"
 #include "core/navigation.h"
 #include "core/numbers.h"
@@ -17,7 +18,11 @@
 #include "trend/trend_panel.h"
 
 #include <QDateTime>
+#include <QFontInfo>
+#include <QFontMetrics>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -28,6 +33,8 @@ namespace {
 using Kind = ssqx_layout::Kind;
 
 constexpr status::Rgb kClockColor = 0x80FF80;
+// Below this a panel text would no longer be read at a glance.
+constexpr int kSmallestPixels = 8;
 
 // Members of the window named as the layout names them.
 using LabelArray = ControlArray<QLabel> ssqx::*;
@@ -144,6 +151,22 @@ void styleLabel(QLabel* label, const ssqx_layout::Placement& place)
     }
 }
 
+// The largest pixel size, not above the font's own, at which each of `texts`
+// fits on one line within `width` pixels.
+QFont fittingFont(QFont font, int width, const QStringList& texts)
+{
+    auto fits = [&] {
+        const QFontMetrics metrics(font);
+        return std::all_of(texts.begin(), texts.end(), [&](const QString& text) {
+            return metrics.horizontalAdvance(text) <= width;
+        });
+    };
+    for (int pixels = QFontInfo(font).pixelSize(); pixels > kSmallestPixels && !fits();) {
+        font.setPixelSize(--pixels);
+    }
+    return font;
+}
+
 } // namespace
 
 ssqx::ssqx() : trend_(std::make_unique<MainTrend>())
@@ -178,7 +201,29 @@ void ssqx::build()
             QWidget* w = create(place, i, parent);
             placeTwips(w, {place.x + i * place.dx, place.y + i * place.dy, place.w, place.h});
         }
+        if (place.kind == Kind::Value) fitPanelFont(place);
     }
+}
+
+// One font for the labels of a run of the status panel, small enough for
+// every text that any of them can show, its design caption included.
+void ssqx::fitPanelFont(const ssqx_layout::Placement& place)
+{
+    const auto array = status::arrayNamed(place.name);
+    if (!array) return;
+    ControlArray<QLabel>& run = labels(*array);
+    QStringList texts;
+    int width = INT_MAX;
+    for (int i = 0; i < place.count; ++i) {
+        const int index = place.first + i;
+        texts << run(index).text();
+        for (std::string_view text : status::textsOf(*array, index))
+            texts << QString::fromUtf8(text.data(), qsizetype(text.size()));
+        width = std::min(width, run(index).contentsRect().width());
+    }
+    const QFont font = fittingFont(run(place.first).font(), width, texts);
+    for (int i = 0; i < place.count; ++i)
+        run(place.first + i).setFont(font);
 }
 
 // Creates the i-th control of a placement with its design caption and
@@ -309,7 +354,7 @@ void ssqx::Form_KeyDown(int& KeyCode, int)
 void ssqx::Command14_Click() { OpenPage<Tech>(); }
 void ssqx::Command15_Click() { OpenPage<ALM1>(); }
 void ssqx::Command16_Click() { OpenPage<PIDC>(); }
-void ssqx::Command21_Click() {}
+void ssqx::Command21_Click() { OpenPage<CONFIG1>(); }
 void ssqx::Command22_Click() { OpenPage<PID1>(); }
 void ssqx::Command24_Click() { OpenPage<Fenzuout1>(); }
 

@@ -61,6 +61,8 @@ public:
 
     // Turns the poll image into the panel's texts, colours and visibility.
     void RefreshStatus();
+    // The window's label array of a status panel row.
+    ControlArray<QLabel>& labels(status::Array array);
 
     // The chart that the window carries; replaces the one before.
     void setTrend(std::unique_ptr<MainTrend> trend);
@@ -85,12 +87,12 @@ public:
 private:
     void build();
     QWidget* create(const ssqx_layout::Placement& place, int i, QWidget* parent);
+    void fitPanelFont(const ssqx_layout::Placement& place);
     void connectHandlers();
     void fillLists();
     void writeSetPoint(QLineEdit* box, int reg, QPushButton* button);
     void writeListCode(const ComboBox* list, int reg);
     void toggleCoil(int coil);
-    ControlArray<QLabel>& labels(status::Array array);
     void showRow(QLabel* label, const status::Row& row, double value);
 
     std::map<std::string, QWidget*> byName_;

@@ -1,6 +1,8 @@
 #include "main_window/status_tables.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace status {
 namespace {
@@ -125,6 +127,47 @@ const Coded* findCode(std::span<const Coded> codes, double value)
 std::span<const Row> rows()
 {
     return kRows;
+}
+
+std::optional<Array> arrayNamed(std::string_view name)
+{
+    constexpr std::pair<std::string_view, Array> kNames[] = {
+        {"D_3W", Array::D_3W},   {"D3WW", Array::D3WW},   {"D3XX", Array::D3XX},
+        {"D_4W", Array::D_4W},   {"D3WWP", Array::D3WWP}, {"D_1RW", Array::D_1RW},
+        {"D_2R", Array::D_2R},
+    };
+    for (const auto& [n, array] : kNames)
+        if (n == name) return array;
+    return std::nullopt;
+}
+
+std::vector<std::string_view> textsOf(Array array, int index)
+{
+    // The digits of the station's fonts are all of one width.
+    constexpr std::string_view kWidestSingle[] = {"-32768", "-3276.8", "-32.768"};
+    constexpr std::string_view kWidestInteger[] = {"-32768"};
+    for (const Row& row : kRows) {
+        if (row.array != array || index < row.index || index >= row.index + row.count) continue;
+        std::vector<std::string_view> texts;
+        switch (row.form) {
+        case Form::Single:
+            texts.assign(std::begin(kWidestSingle), std::end(kWidestSingle));
+            break;
+        case Form::Integer:
+            texts.assign(std::begin(kWidestInteger), std::end(kWidestInteger));
+            break;
+        case Form::Coded:
+            for (const Coded& c : row.codes)
+                texts.push_back(c.text);
+            break;
+        case Form::TwoState:
+            for (const Look* look : {&row.twoState->on, &row.twoState->off})
+                if (look->text) texts.push_back(look->text);
+            break;
+        }
+        return texts;
+    }
+    return {};
 }
 
 } // namespace status

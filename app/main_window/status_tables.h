@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
+#include <vector>
 
 namespace status {
 
@@ -63,6 +65,15 @@ const Coded* findCode(std::span<const Coded> codes, double value);
 
 // The rows of RefreshStatus, in the order they are applied.
 std::span<const Row> rows();
+
+// The array of that name ("D_3W"), if the panel has one.
+std::optional<Array> arrayNamed(std::string_view name);
+
+// Every text that RefreshStatus can give the label array(index): the texts of
+// its code table or of its two looks, or for a number the widest texts of its
+// form (a 16-bit register value with up to three decimals). Empty for a label
+// that the panel does not refresh.
+std::vector<std::string_view> textsOf(Array array, int index);
 
 // The code tables, for the tests and the window's design captions.
 extern const std::span<const Coded> kAlarm1;

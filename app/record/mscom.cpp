@@ -42,7 +42,7 @@ mscom::mscom() : Timer1(this, 100, [this] { Timer1_Timer(); }) {}
 
 void mscom::Form_Load()
 {
-    connection.open(kRecordingConnection);
+    file.open(connection);
     recordset.setConnection(&connection);
     Timer1.setEnabled(true);
 }
@@ -59,6 +59,8 @@ double mscom::Rec1_time() const
 
 void mscom::Timer1_Timer()
 {
+    // Once per record second: the record goes into the file the path names.
+    if (okitime() >= 1) file.check(connection);
     readIds();
     if (FastId >= ID_RING) FastId = 0;
     if (SlowId >= ID_RING) SlowId = 0;

@@ -2,6 +2,8 @@
 #include "platform/db.h"
 #include "platform/form.h"
 #include "platform/timer.h"
+#include "record/recording.h"
+#include "record/recording_file.h"
 
 #include <cstdint>
 
@@ -25,6 +27,8 @@ public:
 
     DbConnection connection;
     DbRecordset recordset;
+    // Follows the file when it is replaced, removed or made while recording.
+    RecordingFile file{kRecordingConnection};
     Timer Timer1;
     int32_t FastId = 0;
     int32_t SlowId = 0;

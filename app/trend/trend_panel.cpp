@@ -416,17 +416,21 @@ void TrendPanel::hc_Change()
 // ---------------------------------------------------------------- paging
 
 // The page PageOff pages back would reach past the oldest record the ring
-// holds: id 1 while the ring has not gone round, else the 16-bit page limit.
+// holds: id 1 while the ring has not gone round; in a ring that has, the
+// oldest record is the one after CurId, and the page before held it already.
 bool TrendPanel::oldestReached() const
 {
-    const int32_t end = CurId - kPageRecords * PageOff;
-    if (RingWrapped) return false;
-    return end <= kPageSpan;
+    if (RingWrapped) return kPageRecords * (PageOff - 1) + kPageSpan >= ID_RING;
+    return CurId - kPageRecords * PageOff <= kPageSpan;
 }
 
 void TrendPanel::loadPage()
 {
-    const int32_t end = CurId - kPageRecords * PageOff;
+    int32_t back = kPageRecords * PageOff;
+    // The last page of a wrapped ring ends with its oldest records, not with
+    // the newest ones that follow them round the ring.
+    if (RingWrapped) back = std::min(back, ID_RING - kPageSpan);
+    const int32_t end = CurId - back;
     chart.WinEnd = end > 0 ? end : end + ID_RING;
     chart.LiveCount = kPageSpan;
     chart.AppendIdx = kPageSpan;
@@ -436,12 +440,11 @@ void TrendPanel::loadPage()
 
 void TrendPanel::Command8_Click()
 {
-    const bool atLimit = PageOff >= kMaxPageOff;
-    if (!atLimit) ++PageOff;
+    ++PageOff;
     chart.WinSpan = kPageSpan;
     host_.Timer1->setEnabled(false);
     Command7->setEnabled(true);
-    if (atLimit || oldestReached()) {
+    if (oldestReached()) {
         Command8->setEnabled(false);
         AtOldest = true;
         return;

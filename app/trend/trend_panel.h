@@ -80,7 +80,7 @@ public:
 
     // Trend state.
     bool RulerOn = false;
-    int16_t PageOff = 0;
+    int32_t PageOff = 0; // and 60 x PageOff, so that a whole ring can be paged through
     bool AtOldest = false;
     int32_t CurId = 0;
     // Whether ids above CurId were in the table when CurId was read, so the
@@ -105,9 +105,6 @@ public:
     // The window's own database objects (open from setUp to release).
     std::unique_ptr<DbConnection> connection;
     DbRecordset recordset;
-
-    // Pages of 60 records back from CurId at most: 60 x PageOff stays within 16 bits.
-    static constexpr int16_t kMaxPageOff = 546;
 
 private:
     TwipsRect place(const TwipsRect& r) const;

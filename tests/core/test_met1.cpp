@@ -210,10 +210,11 @@ TEST_F(Poller, DecodesCommFailLikeAnyValue)
 {
     link.failing = {"Get_4X_DX", "Get_3X_DX", "Get_1X_B16", "Get_0X_B16"};
     tick();
-    // The failed scaling read leaves -8888 in every selector: unscaled values.
-    EXPECT_EQ(TempUnit, LINKRA_COMM_FAIL);
-    EXPECT_EQ(Dot2, LINKRA_COMM_FAIL);
-    EXPECT_EQ(PVarr[0], -8888.0f);
+    // The failed scaling read keeps the selectors (one decimal here).
+    EXPECT_EQ(CfgReg[0], LINKRA_COMM_FAIL);
+    EXPECT_EQ(TempUnit, 0);
+    EXPECT_EQ(Dot2, 0);
+    EXPECT_EQ(PVarr[0], -888.8f);
     EXPECT_EQ(PVarr[1], -888.8f);
     EXPECT_EQ(PVarr[7], -8888.0f);
     EXPECT_EQ(PVarr[11], -88.88f);
@@ -230,6 +231,31 @@ TEST_F(Poller, DecodesCommFailLikeAnyValue)
     EXPECT_EQ(PVarr[0], -888.8f);
     EXPECT_EQ(In3X33[1], -889);
     EXPECT_EQ(In3X4097[1], -889);
+}
+
+TEST_F(Poller, KeepsTheSelectorsWhenTheScalingReadFails)
+{
+    setScalingBlock(1, 20, 3, 14, 2);
+    tick();
+    ASSERT_EQ(InType1, 20);
+
+    // The line goes: the next scaling tick gets no reply.
+    link.failing = {"Get_4X_DX"};
+    link.input[1] = 1234;
+    poller.CfgTick = 0;
+    tick();
+    EXPECT_EQ(CfgReg[0], LINKRA_COMM_FAIL) << "the block holds what the link left";
+    EXPECT_EQ(std::vector<int32_t>({TempUnit, InType1, Dot1, InType2, Dot2}),
+              std::vector<int32_t>({1, 20, 3, 14, 2}));
+    EXPECT_EQ(PVarr[0], 1.234f) << "still three decimals, not 1234";
+
+    // Back again: the next good read is copied as before.
+    link.failing.clear();
+    setScalingBlock(0, 3, 0);
+    poller.CfgTick = 0;
+    tick();
+    EXPECT_EQ(std::vector<int32_t>({TempUnit, InType1, Dot1, InType2, Dot2}),
+              std::vector<int32_t>({0, 3, 0, 0, 0}));
 }
 
 TEST_F(Poller, TakesABitByteOnlyWhenItLiesIn0To255)

@@ -3,11 +3,10 @@
 // simulated controller holds it.
 #include "core/controller_link.h"
 #include "core/met1.h"
-#include "core/scaling.h"
 #include "core/state.h"
 #include "core/write_holding.h"
 #include "platform/form.h"
-#include "sim_process.h"
+#include "sim_line.h"
 
 #include <QCoreApplication>
 
@@ -15,27 +14,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 namespace {
 
 class PollerOnTheSimulator : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        resetProcessState();
-        setenv("LINKRA_COM1", sim.device().c_str(), 1);
-        before = replaceControllerLink(&library);
-        PortNo = 1;
-        SlaveAddr = 1;
-        ASSERT_EQ(library.OpenPort_Modbus(1, 2, 2), 0);
-    }
     void TearDown() override
     {
-        library.ClosePort_Modbus(1);
-        replaceControllerLink(before);
         unloadForm<Met1>();
         disposeUnloadedForms();
-        resetProcessState();
     }
 
     template <size_t N> std::vector<int32_t> readHolding(int32_t number, int32_t count)
@@ -45,10 +33,9 @@ protected:
         return {values.begin(), values.begin() + count};
     }
 
-    // A process that does not move while the test looks at it.
-    SimProcess sim{{"--step", "60000"}};
-    LinkLibrary library{LINKRA_LIBRARY_PATH};
-    ControllerLink* before = nullptr;
+    SimLine line;
+    SimProcess& sim = line.sim;
+    LinkLibrary& library = line.library;
 };
 
 TEST_F(PollerOnTheSimulator, OneTickLandsEveryBlockInTheImage)
@@ -61,15 +48,20 @@ TEST_F(PollerOnTheSimulator, OneTickLandsEveryBlockInTheImage)
     // The scaling block of a K thermocouple in degC with one decimal.
     EXPECT_EQ(std::vector<int32_t>(CfgReg.begin(), CfgReg.begin() + 32), readHolding<32>(4102, 32));
     EXPECT_EQ(TempUnit, 0);
-    EXPECT_LT(InType1, 14);
+    EXPECT_EQ(InType1, 0); // K
     EXPECT_EQ(Dot1, 1);
 
     // Raw blocks as the controller holds them, decoded as they came.
     std::array<int32_t, 16> values{};
     library.Get_3X_DX(1, 1, 1, 16, values.data());
     EXPECT_TRUE(std::equal(values.begin(), values.end(), In3X.begin()));
-    EXPECT_EQ(PVarr[0], *ToEng1(In3X[0]));
-    EXPECT_EQ(PVarr[1], static_cast<float>(In3X[1] / 10.0));
+    // The frozen process sits at its ambient 25.0 (noise under a tenth) with
+    // no output yet.
+    const std::map<int32_t, float> ambient = {{249, 24.9f}, {250, 25.0f}, {251, 25.1f}};
+    ASSERT_EQ(ambient.count(In3X[0]), 1u) << In3X[0];
+    EXPECT_EQ(PVarr[0], ambient.at(In3X[0]));
+    EXPECT_EQ(In3X[1], 0);
+    EXPECT_EQ(PVarr[1], 0.0f);
     EXPECT_EQ(PVarr[5], 25.5f); // SV1 as the controller reports it
     EXPECT_EQ(std::vector<int32_t>(Hold4X.begin(), Hold4X.begin() + 8), readHolding<8>(1, 8));
     EXPECT_EQ(Hold4X[2], 255);
@@ -77,7 +69,8 @@ TEST_F(PollerOnTheSimulator, OneTickLandsEveryBlockInTheImage)
     EXPECT_EQ(Hold4XVal[3], 50.0f); // SV2 50.0 from the factory
     EXPECT_EQ(std::vector<int32_t>(poller.PidRaw.begin(), poller.PidRaw.begin() + 16),
               readHolding<16>(4353, 16));
-    EXPECT_EQ(Hold4353Val[0], *ToEng1(poller.PidRaw[0]));
+    EXPECT_EQ(poller.PidRaw[0], 300);
+    EXPECT_EQ(Hold4353Val[0], 30.0f); // the factory band, 30.0
     // The factory PID parameters in use (band 30.0, integral 240 s,
     // derivative 60.0 s for both outputs), decoded in place and rounded.
     EXPECT_EQ(std::vector<int32_t>(In3X33.begin(), In3X33.begin() + 9),
@@ -108,7 +101,8 @@ TEST_F(PollerOnTheSimulator, AClosedPortLeavesCommFailInEveryBlock)
     library.ClosePort_Modbus(1);
     Met1& poller = hideForm<Met1>();
     poller.Timer1.fire();
-    EXPECT_EQ(TempUnit, LINKRA_COMM_FAIL);
+    EXPECT_EQ(CfgReg[0], LINKRA_COMM_FAIL);
+    EXPECT_EQ(TempUnit, 0) << "a failed scaling read keeps the selectors";
     EXPECT_EQ(In3X[15], LINKRA_COMM_FAIL);
     EXPECT_EQ(PVarr[1], -888.8f);
     EXPECT_EQ(Hold4X[7], LINKRA_COMM_FAIL);

@@ -92,14 +92,42 @@ TEST_F(Scaling, LinearInputWithAPointOutside0To4HasNoResult)
 TEST_F(Scaling, ProductsAreRoundedToSinglePrecision)
 {
     apply({0, 20, 3, 0, 0});
-    // 1.234f is 1.23399996757..., so the product is just below 1234 and a
-    // writer rounds it to 1234.
-    const float raw = *ToRaw1(1.234f);
-    EXPECT_EQ(raw, static_cast<float>(static_cast<double>(1.234f) * 1000.0));
-    EXPECT_EQ(std::nearbyint(raw), 1234.0f);
+    // 1.234f is 1.23399996757..., so the product is just below 1234 and
+    // rounds to the single 1234 (its neighbour below is 1233.99988).
+    EXPECT_EQ(*ToRaw1(1.234f), 1234.0f);
     apply({0, 20, 4, 0, 0});
     EXPECT_TRUE(std::isinf(*ToRaw1(4e34f)));
     EXPECT_EQ(*ToEng1(std::numeric_limits<int32_t>::min()), -214748.3648f);
+}
+
+// Register values beyond 2^24 have no exact single: converted to single
+// first and divided there, they come out one step off the quotient that is
+// formed in double precision and rounded once. (The products of ToRaw need
+// no such case: the product of two singles is exact in double precision, so
+// rounding it once gives what single arithmetic gives.)
+TEST_F(Scaling, QuotientsAreFormedInDoublePrecision)
+{
+    const struct {
+        Selectors selectors;
+        int32_t reg;
+        float value;      // the double quotient rounded to single
+        float singleOnly; // what single-precision arithmetic gives instead
+    } cases[] = {
+        {{0, 0, 0, 0, 0}, 16777217, 1677721.75f, 1677721.625f},
+        {{0, 0, 0, 0, 0}, -16777219, -1677721.875f, -1677722.0f},
+        {{0, 20, 2, 0, 0}, 16777217, 167772.171875f, 167772.15625f},
+        {{0, 20, 3, 0, 0}, 16777219, 16777.21875f, 16777.220703125f},
+        {{0, 20, 4, 0, 0}, 123456789, 12345.6787109375f, 12345.6796875f},
+        {{0, 20, 4, 0, 0}, 16777217, 1677.7216796875f, 1677.7215576171875f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reg);
+        apply(c.selectors);
+        ASSERT_NE(c.value, c.singleOnly);
+        EXPECT_EQ(*ToEng1(c.reg), c.value);
+        apply({c.selectors.unit, 0, 0, c.selectors.type1, c.selectors.dot1});
+        EXPECT_EQ(*ToEng2(c.reg), c.value);
+    }
 }
 
 } // namespace

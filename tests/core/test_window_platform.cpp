@@ -2,6 +2,7 @@
 // unload and close, timers, key preview, control events and properties.
 #include "platform/window_platform.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFocusEvent>
@@ -331,20 +332,32 @@ TEST_F(WindowPlatform, GeometryColoursAndPointer)
     setClientSizeTwips(&probe, 19380, 11085);
     EXPECT_EQ(probe.size(), QSize(1292, 739));
 
+    // What the colours and the caption do is seen in the painted pixels and
+    // in the texts that Qt and a screen reader read.
+    placeTwips(probe.Label1, {1500, 300, 3000, 600});
+    placeTwips(probe.Text1, {1500, 1500, 3000, 600});
     setBackColor(probe.Label1, QColor(0xFF, 0xC0, 0xFF));
-    EXPECT_EQ(backColor(probe.Label1), QColor(0xFF, 0xC0, 0xFF));
-    EXPECT_TRUE(probe.Label1->autoFillBackground());
     setBackColor(probe.Text1, QColor(0xFF, 0xFF, 0xC0));
-    EXPECT_EQ(backColor(probe.Text1), QColor(0xFF, 0xFF, 0xC0));
     setForeColor(probe.Label1, Qt::red);
-    EXPECT_EQ(foreColor(probe.Label1), QColor(Qt::red));
     setCaption(probe.Label1, QStringLiteral("报警1无报警"));
-    EXPECT_EQ(caption(probe.Label1), u"报警1无报警");
+    EXPECT_EQ(probe.Label1->text(), u"报警1无报警");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(probe.Label1)->text(QAccessible::Name),
+              u"报警1无报警");
+    const QImage label = probe.Label1->grab().toImage();
+    const QImage box = probe.Text1->grab().toImage();
+    EXPECT_EQ(label.pixel(label.width() - 2, label.height() - 2) & 0xFFFFFF, 0xFFC0FFu);
+    EXPECT_EQ(box.pixel(box.width() / 2, box.height() / 2) & 0xFFFFFF, 0xFFFFC0u);
+    int reddish = 0; // the caption's strokes in the fore colour, antialiased
+    for (int y = 0; y < label.height(); ++y)
+        for (int x = 0; x < label.width(); ++x) {
+            const QColor c = label.pixelColor(x, y);
+            reddish += c.red() > 200 && c.green() < 100 && c.blue() < 100;
+        }
+    EXPECT_GT(reddish, 20);
 
     probe.setMousePointer(MousePointer::Hourglass);
     EXPECT_EQ(probe.cursor().shape(), Qt::WaitCursor);
     probe.setMousePointer(MousePointer::Default);
-    EXPECT_EQ(probe.mousePointer(), MousePointer::Default);
     EXPECT_EQ(probe.cursor().shape(), Qt::ArrowCursor);
 }
 

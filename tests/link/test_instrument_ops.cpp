@@ -1,5 +1,5 @@
-// Every instrument operation against the scripted serial layer: the request on the wire, the
-// parameters of its transaction, its decoding, and its failure and mismatch results.
+// Every instrument operation against the scripted serial layer: the request on the wire (sent
+// once), its decoding, and its failure and mismatch results.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -13,16 +13,13 @@ constexpr int32_t Port = 5;
 constexpr int32_t Slave = 0x11;
 constexpr int32_t Fail = LINKRA_COMM_FAIL;
 constexpr int32_t Canary = 0x5A5A5A5A;
-constexpr bool Flush = true, NoFlush = false;
 
 struct InstrumentCase {
     const char* name;
     int32_t (*call)(int32_t* values); // values: the caller's array of 8, one canary past it
     std::string request;              // without CRC
-    int32_t wait, timeout, length;
-    bool flush;
-    int32_t minLength;
-    std::string reply; // without CRC
+    int32_t minLength;                // the shortest reply taken
+    std::string reply;                // without CRC
     int32_t result;
     int32_t mismatch; // the result for a whole reply with another function code
 };
@@ -32,137 +29,137 @@ struct InstrumentCase {
 // clang-format off
 const InstrumentCase Cases[] = {
     {"Get_3500SegSP",    [](int32_t*) { return Get_3500SegSP(Port, Slave); },
-     "11 04 61 CD 00 01", 100, 100, 7, Flush, 5, "11 04 02 FF 9C", 65436, Fail},
+     "11 04 61 CD 00 01", 5, "11 04 02 FF 9C", 65436, Fail},
     {"Get_818PV",        [](int32_t*) { return Get_818PV(Port, Slave); },
-     "11 04 00 00 00 01", 0, 150, 7, Flush, 5, "11 04 02 FF 9C", 65436, Fail},
+     "11 04 00 00 00 01", 5, "11 04 02 FF 9C", 65436, Fail},
     {"Get_818SV",        [](int32_t*) { return Get_818SV(Port, Slave); },
-     "11 04 00 01 00 01", 0, 150, 7, Flush, 5, "11 04 02 FF 9C", 65436, Fail},
+     "11 04 00 01 00 01", 5, "11 04 02 FF 9C", 65436, Fail},
     {"Set_818SV",        [](int32_t*) { return Set_818SV(Port, Slave, -10000); },
-     "11 06 00 04 D8 F0", 0, 150, 8, Flush, 5, "11 06 00 04 D8 F0", 6, Fail},
+     "11 06 00 04 D8 F0", 5, "11 06 00 04 D8 F0", 6, Fail},
     {"Get_JT_BitPV",     [](int32_t*) { return Get_JT_BitPV(Port, Slave); },
-     "11 01 00 00 00 08", 100, 100, 6, Flush, 6, "11 01 01 A5", 165, Fail},
+     "11 01 00 00 00 08", 6, "11 01 01 A5", 165, Fail},
     {"Get_JT_PV",        [](int32_t*) { return Get_JT_PV(Port, Slave); },
-     "11 03 01 64 00 02", 100, 100, 9, Flush, 9, "11 03 04 80 01 12 34", 32769, Fail},
+     "11 03 01 64 00 02", 9, "11 03 04 80 01 12 34", 32769, Fail},
     {"Get_Computer_S",   [](int32_t*) { return Get_Computer_S(Port, Slave); },
-     "11 03 00 00 00 01", 100, 100, 7, Flush, 5, "11 03 02 FF 9C", -100, Fail},
+     "11 03 00 00 00 01", 5, "11 03 02 FF 9C", -100, Fail},
     {"Get_Slope_ADJ",    [](int32_t*) { return Get_Slope_ADJ(Port, Slave); },
-     "11 03 00 01 00 01", 100, 100, 7, NoFlush, 5, "11 03 02 FF 9C", -100, Fail},
+     "11 03 00 01 00 01", 5, "11 03 02 FF 9C", -100, Fail},
     {"Get_Slow_Time",    [](int32_t*) { return Get_Slow_Time(Port, Slave); },
-     "11 03 00 02 00 01", 100, 100, 7, NoFlush, 5, "11 03 02 FF 9C", -100, Fail},
+     "11 03 00 02 00 01", 5, "11 03 02 FF 9C", -100, Fail},
     {"Get_Slow_CTime",   [](int32_t*) { return Get_Slow_CTime(Port, Slave); },
-     "11 03 00 03 00 01", 100, 100, 7, NoFlush, 5, "11 03 02 FF 9C", -100, Fail},
+     "11 03 00 03 00 01", 5, "11 03 02 FF 9C", -100, Fail},
     {"Get_Over_A",       [](int32_t*) { return Get_Over_A(Port, Slave); },
-     "11 03 00 04 00 01", 0, 100, 7, Flush, 5, "11 03 02 FF 9C", -100, Fail},
+     "11 03 00 04 00 01", 5, "11 03 02 FF 9C", -100, Fail},
     {"Get_Limit_A",      [](int32_t*) { return Get_Limit_A(Port, Slave); },
-     "11 03 00 05 00 01", 100, 100, 7, Flush, 5, "11 03 02 FF 9C", -100, Fail},
+     "11 03 00 05 00 01", 5, "11 03 02 FF 9C", -100, Fail},
     {"Get_Over_V",       [](int32_t*) { return Get_Over_V(Port, Slave); },
-     "11 03 00 06 00 01", 0, 100, 7, Flush, 5, "11 03 02 FF 9C", -100, Fail},
+     "11 03 00 06 00 01", 5, "11 03 02 FF 9C", -100, Fail},
     {"Get_Limit_V",      [](int32_t*) { return Get_Limit_V(Port, Slave); },
-     "11 03 00 07 00 01", 100, 100, 7, Flush, 5, "11 03 02 FF 9C", -100, Fail},
+     "11 03 00 07 00 01", 5, "11 03 02 FF 9C", -100, Fail},
     {"Get_Input_S",      [](int32_t*) { return Get_Input_S(Port, Slave); },
-     "11 04 00 00 00 01", 100, 100, 7, Flush, 5, "11 04 02 FF 9C", -100, Fail},
+     "11 04 00 00 00 01", 5, "11 04 02 FF 9C", -100, Fail},
     {"Get_Load_V",       [](int32_t*) { return Get_Load_V(Port, Slave); },
-     "11 04 00 01 00 01", 0, 100, 7, Flush, 5, "11 04 02 FF 9C", -100, Fail},
+     "11 04 00 01 00 01", 5, "11 04 02 FF 9C", -100, Fail},
     {"Get_Load_A",       [](int32_t*) { return Get_Load_A(Port, Slave); },
-     "11 04 00 02 00 01", 0, 100, 7, Flush, 5, "11 04 02 FF 9C", -100, Fail},
+     "11 04 00 02 00 01", 5, "11 04 02 FF 9C", -100, Fail},
     {"Get_Load_B",       [](int32_t*) { return Get_Load_B(Port, Slave); },
-     "11 04 00 03 00 01", 100, 100, 7, Flush, 5, "11 04 02 FF 9C", -100, Fail},
+     "11 04 00 03 00 01", 5, "11 04 02 FF 9C", -100, Fail},
     {"Get_Load_C",       [](int32_t*) { return Get_Load_C(Port, Slave); },
-     "11 04 00 04 00 01", 0, 100, 7, Flush, 5, "11 04 02 FF 9C", -100, Fail},
+     "11 04 00 04 00 01", 5, "11 04 02 FF 9C", -100, Fail},
     {"Set_Computer_S",   [](int32_t*) { return Set_Computer_S(Port, Slave, -10000); },
-     "11 06 00 00 D8 F0", 100, 100, 8, NoFlush, 5, "11 06 00 00 D8 F0", 55536, Fail},
+     "11 06 00 00 D8 F0", 5, "11 06 00 00 D8 F0", 55536, Fail},
     {"Set_Slow_Time",    [](int32_t*) { return Set_Slow_Time(Port, Slave, -10000); },
-     "11 06 00 02 D8 F0", 100, 100, 8, NoFlush, 5, "11 06 00 02 D8 F0", 55536, Fail},
+     "11 06 00 02 D8 F0", 5, "11 06 00 02 D8 F0", 55536, Fail},
     {"Set_Slow_CTime",   [](int32_t*) { return Set_Slow_CTime(Port, Slave, -10000); },
-     "11 06 00 03 D8 F0", 100, 100, 8, NoFlush, 5, "11 06 00 03 D8 F0", 55536, Fail},
+     "11 06 00 03 D8 F0", 5, "11 06 00 03 D8 F0", 55536, Fail},
     {"Set_Over_A",       [](int32_t*) { return Set_Over_A(Port, Slave, -10000); },
-     "11 06 00 04 D8 F0", 100, 100, 8, NoFlush, 5, "11 06 00 04 D8 F0", 55536, Fail},
+     "11 06 00 04 D8 F0", 5, "11 06 00 04 D8 F0", 55536, Fail},
     {"Set_Limit_A",      [](int32_t*) { return Set_Limit_A(Port, Slave, -10000); },
-     "11 06 00 05 D8 F0", 100, 100, 8, NoFlush, 5, "11 06 00 05 D8 F0", 55536, Fail},
+     "11 06 00 05 D8 F0", 5, "11 06 00 05 D8 F0", 55536, Fail},
     {"Set_Over_V",       [](int32_t*) { return Set_Over_V(Port, Slave, -10000); },
-     "11 06 00 06 D8 F0", 100, 100, 8, NoFlush, 5, "11 06 00 06 D8 F0", 55536, Fail},
+     "11 06 00 06 D8 F0", 5, "11 06 00 06 D8 F0", 55536, Fail},
     {"Set_Limit_V",      [](int32_t*) { return Set_Limit_V(Port, Slave, -10000); },
-     "11 06 00 07 D8 F0", 100, 100, 8, NoFlush, 5, "11 06 00 07 D8 F0", 55536, Fail},
+     "11 06 00 07 D8 F0", 5, "11 06 00 07 D8 F0", 55536, Fail},
     {"Get_WestPV",       [](int32_t*) { return Get_WestPV(Port, Slave); },
-     "11 04 00 01 00 01", 100, 100, 7, NoFlush, 5, "11 04 02 FF 9C", -100, Fail},
+     "11 04 00 01 00 01", 5, "11 04 02 FF 9C", -100, Fail},
     {"Get_WestSV",       [](int32_t*) { return Get_WestSV(Port, Slave); },
-     "11 04 00 02 00 01", 100, 100, 7, NoFlush, 5, "11 04 02 FF 9C", -100, Fail},
+     "11 04 00 02 00 01", 5, "11 04 02 FF 9C", -100, Fail},
     {"Set_WestSV",       [](int32_t*) { return Set_WestSV(Port, Slave, -10000); },
-     "11 06 00 02 D8 F0", 100, 100, 8, NoFlush, 5, "11 06 00 02 D8 F0", 55536, Fail},
+     "11 06 00 02 D8 F0", 5, "11 06 00 02 D8 F0", 55536, Fail},
     {"Get_2604PV",       [](int32_t*) { return Get_2604PV(Port, Slave, 2); },
-     "11 04 04 01 00 01", 100, 100, 7, Flush, 5, "11 04 02 FF 9C", 65436, Fail},
+     "11 04 04 01 00 01", 5, "11 04 02 FF 9C", 65436, Fail},
     {"Get_2604SV",       [](int32_t*) { return Get_2604SV(Port, Slave, 2); },
-     "11 04 04 02 00 01", 100, 100, 7, Flush, 5, "11 04 02 FF 9C", 65436, Fail},
+     "11 04 04 02 00 01", 5, "11 04 02 FF 9C", 65436, Fail},
     {"Set_2604SV",       [](int32_t*) { return Set_2604SV(Port, Slave, 2, -10000); },
-     "11 06 04 02 D8 F0", 100, 100, 8, NoFlush, 5, "11 06 04 02 D8 F0", 55536, Fail},
+     "11 06 04 02 D8 F0", 5, "11 06 04 02 D8 F0", 55536, Fail},
     {"Get_2604OP",       [](int32_t*) { return Get_2604OP(Port, Slave, 2); },
-     "11 04 04 03 00 01", 0, 100, 7, Flush, 5, "11 04 02 FF 9C", 65436, Fail},
+     "11 04 04 03 00 01", 5, "11 04 02 FF 9C", 65436, Fail},
     {"Get_2604AM",       [](int32_t*) { return Get_2604AM(Port, Slave, 2); },
-     "11 04 05 11 00 01", 100, 100, 7, Flush, 5, "11 04 02 FF 9C", 65436, Fail},
+     "11 04 05 11 00 01", 5, "11 04 02 FF 9C", 65436, Fail},
     {"Set_2604AM",       [](int32_t*) { return Set_2604AM(Port, Slave, 2, -10000); },
-     "11 06 05 11 D8 F0", 100, 100, 8, NoFlush, 5, "11 06 05 11 D8 F0", 55536, Fail},
+     "11 06 05 11 D8 F0", 5, "11 06 05 11 D8 F0", 55536, Fail},
     {"Get_2604PRun",     [](int32_t*) { return Get_2604PRun(Port, Slave); },
-     "11 04 16 D4 00 01", 100, 100, 7, Flush, 5, "11 04 02 FF 9C", 65436, Fail},
+     "11 04 16 D4 00 01", 5, "11 04 02 FF 9C", 65436, Fail},
     {"Set_2604PRun",     [](int32_t*) { return Set_2604PRun(Port, Slave, -10000); },
-     "11 06 16 D4 D8 F0", 100, 100, 8, NoFlush, 5, "11 06 16 D4 D8 F0", 55536, Fail},
+     "11 06 16 D4 D8 F0", 5, "11 06 16 D4 D8 F0", 55536, Fail},
     {"Set_2604P1",       [](int32_t*) { return Set_2604P1(Port, Slave, -10000); },
-     "11 06 16 BC D8 F0", 100, 100, 8, NoFlush, 5, "11 06 16 BC D8 F0", 55536, Fail},
+     "11 06 16 BC D8 F0", 5, "11 06 16 BC D8 F0", 55536, Fail},
     {"Get_2604SegNo",    [](int32_t*) { return Get_2604SegNo(Port, Slave); },
-     "11 04 16 BE 00 01", 100, 100, 7, Flush, 5, "11 04 02 FF 9C", 65436, Fail},
+     "11 04 16 BE 00 01", 5, "11 04 02 FF 9C", 65436, Fail},
     {"Get_2604LP1SV",    [](int32_t*) { return Get_2604LP1SV(Port, Slave, 3); },
-     "11 04 30 5D 00 01", 100, 100, 7, Flush, 5, "11 04 02 FF 9C", 65436, Fail},
+     "11 04 30 5D 00 01", 5, "11 04 02 FF 9C", 65436, Fail},
     {"Get_2604LP2SV",    [](int32_t*) { return Get_2604LP2SV(Port, Slave, 3); },
-     "11 04 30 64 00 01", 100, 100, 7, Flush, 5, "11 04 02 FF 9C", 65436, Fail},
+     "11 04 30 64 00 01", 5, "11 04 02 FF 9C", 65436, Fail},
     {"Set_2604LP1SV",    [](int32_t*) { return Set_2604LP1SV(Port, Slave, 3, -10000); },
-     "11 06 30 5D D8 F0", 100, 100, 8, NoFlush, 5, "11 06 30 5D D8 F0", 55536, -2},
+     "11 06 30 5D D8 F0", 5, "11 06 30 5D D8 F0", 55536, -2},
     {"Set_2604LP2SV",    [](int32_t*) { return Set_2604LP2SV(Port, Slave, 3, -10000); },
-     "11 06 30 64 D8 F0", 100, 100, 8, NoFlush, 5, "11 06 30 64 D8 F0", 55536, -2},
+     "11 06 30 64 D8 F0", 5, "11 06 30 64 D8 F0", 55536, -2},
     {"Get_2604PRTime",   [](int32_t*) { return Get_2604PRTime(Port, Slave, 3); },
-     "11 04 E0 B6 00 02", 100, 100, 9, Flush, 7, "11 04 04 00 09 27 C0", 10, Fail},
+     "11 04 E0 B6 00 02", 7, "11 04 04 00 09 27 C0", 10, Fail},
     {"Set_2604PRTime",   [](int32_t*) { return Set_2604PRTime(Port, Slave, 3, 10); },
-     "11 10 E0 B6 00 02 04 00 09 27 C0", 100, 100, 8, NoFlush, 5, "11 10 E0 B6 00 02", 2, -2},
+     "11 10 E0 B6 00 02 04 00 09 27 C0", 5, "11 10 E0 B6 00 02", 2, -2},
     {"Get_2604ProgRT",   [](int32_t*) { return Get_2604ProgRT(Port, Slave); },
-     "11 04 AD 6E 00 02", 100, 100, 9, Flush, 7, "11 04 04 00 09 27 C0", 10, Fail},
+     "11 04 AD 6E 00 02", 7, "11 04 04 00 09 27 C0", 10, Fail},
     {"Get_2604SegLTime", [](int32_t*) { return Get_2604SegLTime(Port, Slave); },
-     "11 04 AD 6A 00 02", 100, 100, 9, Flush, 7, "11 04 04 00 09 27 C0", 10, Fail},
+     "11 04 AD 6A 00 02", 7, "11 04 04 00 09 27 C0", 10, Fail},
     {"Get_2604ProgLRT",  [](int32_t*) { return Get_2604ProgLRT(Port, Slave); },
-     "11 04 AD 86 00 02", 0, 100, 9, Flush, 7, "11 04 04 00 09 27 C0", 10, Fail},
+     "11 04 AD 86 00 02", 7, "11 04 04 00 09 27 C0", 10, Fail},
     {"Get_JETTER_8DD",   [](int32_t* v) { return Get_JETTER_8DD(Port, Slave, v); },
-     "11 03 00 00 00 08", 0, 50, 21, Flush, 19, "11 03 10 80 01 90 02 A0 03 B0 04 C0 05 D0 06 E0 07 F0 08", 32769, 32769},
+     "11 03 00 00 00 08", 19, "11 03 10 80 01 90 02 A0 03 B0 04 C0 05 D0 06 E0 07 F0 08", 32769, 32769},
     {"Get_JETTER_DD",    [](int32_t*) { return Get_JETTER_DD(Port, Slave, 12345); },
-     "11 03 00 00 00 08", 100, 50, 21, Flush, 19, "11 03 10 80 01 90 02 A0 03 B0 04 C0 05 D0 06 E0 07 F0 08", 61448, 61448},
+     "11 03 00 00 00 08", 19, "11 03 10 80 01 90 02 A0 03 B0 04 C0 05 D0 06 E0 07 F0 08", 61448, 61448},
     {"Get_FUJIPXR_PV",   [](int32_t*) { return Get_FUJIPXR_PV(Port, Slave); },
-     "11 04 03 E8 00 01", 100, 200, 7, Flush, 5, "11 04 02 FF 9C", 65436, -22},
+     "11 04 03 E8 00 01", 5, "11 04 02 FF 9C", 65436, -22},
     {"Get_FUJIPXR_SV",   [](int32_t*) { return Get_FUJIPXR_SV(Port, Slave); },
-     "11 04 03 E9 00 01", 100, 200, 7, Flush, 5, "11 04 02 FF 9C", 65436, Fail},
+     "11 04 03 E9 00 01", 5, "11 04 02 FF 9C", 65436, Fail},
     {"Set_FUJIPXR_SV",   [](int32_t*) { return Set_FUJIPXR_SV(Port, Slave, -10000); },
-     "11 06 03 EA D8 F0", 100, 80, 8, NoFlush, 5, "11 06 03 EA D8 F0", 55536, Fail},
+     "11 06 03 EA D8 F0", 5, "11 06 03 EA D8 F0", 55536, Fail},
     {"Get_Jinnou_PV",    [](int32_t*) { return Get_Jinnou_PV(Port, Slave); },
-     "11 03 00 00 00 01", 100, 50, 7, Flush, 5, "11 03 02 FF 9C", 65436, -22},
+     "11 03 00 00 00 01", 5, "11 03 02 FF 9C", 65436, -22},
     {"Get_Jinnou_SV",    [](int32_t*) { return Get_Jinnou_SV(Port, Slave); },
-     "11 03 00 0C 00 01", 100, 50, 7, Flush, 5, "11 03 02 FF 9C", 65436, Fail},
+     "11 03 00 0C 00 01", 5, "11 03 02 FF 9C", 65436, Fail},
     {"Set_Jinnou_SV",    [](int32_t*) { return Set_Jinnou_SV(Port, Slave, -10000); },
-     "11 06 00 0C D8 F0", 100, 80, 8, NoFlush, 5, "11 06 00 0C D8 F0", 55536, Fail},
+     "11 06 00 0C D8 F0", 5, "11 06 00 0C D8 F0", 55536, Fail},
     {"Get_Shinko_SV",    [](int32_t*) { return Get_Shinko_SV(Port, Slave); },
-     "11 03 00 01 00 01", 100, 200, 7, NoFlush, 5, "11 03 02 FF 9C", -100, Fail},
+     "11 03 00 01 00 01", 5, "11 03 02 FF 9C", -100, Fail},
     {"Get_Shinko_Run",   [](int32_t*) { return Get_Shinko_Run(Port, Slave); },
-     "11 03 00 38 00 01", 100, 100, 7, NoFlush, 5, "11 03 02 FF 9C", 65436, Fail},
+     "11 03 00 38 00 01", 5, "11 03 02 FF 9C", 65436, Fail},
     {"Get_Shinko_PV",    [](int32_t*) { return Get_Shinko_PV(Port, Slave); },
-     "11 03 00 80 00 01", 100, 200, 7, NoFlush, 5, "11 03 02 FF 9C", -100, Fail},
+     "11 03 00 80 00 01", 5, "11 03 02 FF 9C", -100, Fail},
     {"Get_Shinko_MV",    [](int32_t*) { return Get_Shinko_MV(Port, Slave); },
-     "11 03 00 81 00 01", 100, 200, 7, NoFlush, 5, "11 03 02 FF 9C", 65436, Fail},
+     "11 03 00 81 00 01", 5, "11 03 02 FF 9C", 65436, Fail},
     {"Set_Shinko_SV",    [](int32_t*) { return Set_Shinko_SV(Port, Slave, -10000); },
-     "11 06 00 01 D8 F0", 100, 100, 8, NoFlush, 5, "11 06 00 01 D8 F0", 55536, Fail},
+     "11 06 00 01 D8 F0", 5, "11 06 00 01 D8 F0", 55536, Fail},
     {"Set_Shinko_Run",   [](int32_t*) { return Set_Shinko_Run(Port, Slave, -10000); },
-     "11 06 00 38 D8 F0", 100, 100, 8, NoFlush, 5, "11 06 00 38 D8 F0", 55536, Fail},
+     "11 06 00 38 D8 F0", 5, "11 06 00 38 D8 F0", 55536, Fail},
     {"Set_Shinko_MV",    [](int32_t*) { return Set_Shinko_MV(Port, Slave, -10000); },
-     "11 06 00 39 D8 F0", 100, 100, 8, NoFlush, 5, "11 06 00 39 D8 F0", 55536, Fail},
+     "11 06 00 39 D8 F0", 5, "11 06 00 39 D8 F0", 55536, Fail},
     {"Get_EuPV",         [](int32_t*) { return Get_EuPV(Port, Slave); },
-     "11 04 00 01 00 01", 0, 150, 7, Flush, 5, "11 04 02 FF 9C", 65436, Fail},
+     "11 04 00 01 00 01", 5, "11 04 02 FF 9C", 65436, Fail},
     {"Get_EuSV",         [](int32_t*) { return Get_EuSV(Port, Slave); },
-     "11 04 00 02 00 01", 0, 150, 7, Flush, 5, "11 04 02 FF 9C", 65436, Fail},
+     "11 04 00 02 00 01", 5, "11 04 02 FF 9C", 65436, Fail},
     {"Set_EuSV",         [](int32_t*) { return Set_EuSV(Port, Slave, -10000); },
-     "11 06 00 02 D8 F0", 100, 150, 8, NoFlush, 5, "11 06 00 02 D8 F0", 55536, Fail},
+     "11 06 00 02 D8 F0", 5, "11 06 00 02 D8 F0", 55536, Fail},
 };
 // clang-format on
 
@@ -194,9 +191,11 @@ std::vector<int32_t> expectedArray(const InstrumentCase& c, int32_t result, bool
     return array;
 }
 
-std::vector<std::string> oneSend(const InstrumentCase& c)
+// One send of the operation's request, with its CRC. What its pause and time-out achieve is
+// seen on the pseudo-terminal (test_instrument_pty).
+std::vector<Bytes> oneSend(const InstrumentCase& c)
 {
-    return transactionCalls(c.request, c.wait, {c.timeout}, c.length, c.flush);
+    return {withCrc(hexBytes(c.request))};
 }
 
 void expectRun(const InstrumentCase& c, const FakeSerial& serial, const Run& got, int32_t result,
@@ -204,7 +203,7 @@ void expectRun(const InstrumentCase& c, const FakeSerial& serial, const Run& got
 {
     EXPECT_EQ(got.result, result) << c.name << " " << when;
     EXPECT_EQ(got.array, expectedArray(c, result, accepted)) << c.name << " " << when;
-    EXPECT_EQ(serial.calls, oneSend(c)) << c.name << " " << when;
+    EXPECT_EQ(serial.written, oneSend(c)) << c.name << " " << when;
     EXPECT_EQ(serial.ports, std::set<int32_t>{Port}) << c.name << " " << when;
 }
 
@@ -216,7 +215,6 @@ Bytes wholeReply(const InstrumentCase& c)
 TEST(InstrumentOperations, sendTheirRequestAndDecodeTheirReply)
 {
     for (const InstrumentCase& c : Cases) {
-        ASSERT_EQ(static_cast<int32_t>(wholeReply(c).size()), c.length) << c.name;
         FakeSerial serial;
         serial.reply(wholeReply(c));
         expectRun(c, serial, run(c), c.result, true, "accepted");

@@ -74,6 +74,21 @@ TEST_F(InstrumentPty, neverTakeALateReplyForTheNextOne)
     EXPECT_EQ(peer.requests(), 2);
 }
 
+// A pause after the send lets an operation take a reply that one without a pause, with the
+// same time-out, has given up on: 155 ms lies midway between their two waits.
+TEST_F(InstrumentPty, aPauseBeforeTheReadTakesALateReply)
+{
+    peer.setHolding(1, 0xFF9C); // Get_Computer_S: holding register 1, signed
+    peer.setHolding(5, 0xFF9C); // Get_Over_A: holding register 5, signed
+    peer.setLateDelay(std::chrono::milliseconds(155));
+    peer.misbehave(Misbehaviour::LateReply, 1);
+    EXPECT_EQ(Get_Over_A(Port, Slave), Fail); // no pause: given up, not sent again
+    ASSERT_TRUE(peer.waitForReplies(1));
+    peer.misbehave(Misbehaviour::LateReply, 1);
+    EXPECT_EQ(Get_Computer_S(Port, Slave), -100); // a pause first
+    EXPECT_EQ(peer.requests(), 2);
+}
+
 TEST_F(InstrumentPty, sendOnceToASilentPeerAndNothingForAnUnknownLoop)
 {
     peer.misbehave(Misbehaviour::Silent);

@@ -1,5 +1,5 @@
 // Every register and coil operation against the scripted serial layer: the request on the
-// wire, the parameters of its transaction, its decoding and its failure results.
+// wire, the sends its acceptance rule makes, its decoding and its failure results.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,10 +16,9 @@ constexpr int32_t Slave = 0x11;
 struct OpCase {
     const char* name;
     std::function<Outputs()> call;
-    std::string request; // without CRC
-    int32_t wait, timeout, length;
-    bool flush, exact, crc;
-    std::string reply;            // without CRC; the fake hands out the `length` bytes asked
+    std::string request;          // without CRC
+    bool exact, crc;              // the Exact acceptance rule; the reply's CRC checked
+    std::string reply;            // without CRC; the fake hands out as many bytes as are asked
     std::vector<double> expected; // result, then the elements
 };
 
@@ -50,40 +49,45 @@ std::vector<OpCase> cases()
     auto i8 = [](auto f) { return [f] { return ints(8, f); }; };
     // clang-format off
     return {
-//   name           call                                                     request              wait tmo  len  flush  exact  crc    reply                       result, elements
-    {"Get_4X_D1",   [=] { return one(Get_4X_D1(p, s, 4097)); },             "11 03 10 00 00 01", 0,   100, 7,   false, true,  false, "11 03 02 FF FF",           {-1}},
-    {"Get_4X_UnD1", [=] { return one(Get_4X_UnD1(p, s, 1)); },              "11 03 00 00 00 01", 0,   100, 7,   false, true,  false, "11 03 02 FF FF",           {65535}},
-    {"Get_3X_D1",   [=] { return one(Get_3X_D1(p, s, 2)); },                "11 04 00 01 00 01", 0,   100, 7,   false, true,  true,  "11 04 02 80 00",           {-32768}},
-    {"Get_3X_UnD1", [=] { return one(Get_3X_UnD1(p, s, 2)); },              "11 04 00 01 00 01", 0,   100, 7,   false, true,  false, "11 04 02 80 00",           {32768}},
-    {"Get_4X_D8",   i8([=](int32_t* a) { return Get_4X_D8(p, s, 0x101, a); }),   "11 03 01 00 00 08", 0, 150, 21, false, true, false, "11 03 10" + Eight, wordValues(8, 0x7FFE, 1, true)},
-    {"Get_4X_UnD8", i8([=](int32_t* a) { return Get_4X_UnD8(p, s, 0x101, a); }), "11 03 01 00 00 08", 0, 100, 21, false, true, false, "11 03 10" + Eight, wordValues(8, 0x7FFE, 1, false)},
-    {"Get_3X_D8",   i8([=](int32_t* a) { return Get_3X_D8(p, s, 33, a); }),      "11 04 00 20 00 08", 0, 100, 21, false, true, true,  "11 04 10" + Eight, wordValues(8, 0x7FFE, 1, true)},
-    {"Get_3X_UnD8", i8([=](int32_t* a) { return Get_3X_UnD8(p, s, 33, a); }),    "11 04 00 20 00 08", 0, 100, 21, false, true, false, "11 04 10" + Eight, wordValues(8, 0x7FFE, 1, false)},
-    {"Get_4X_D16",  [=] { return ints(16, [=](int32_t* a) { return Get_4X_D16(p, s, 0x1001, a); }); },  "11 03 10 00 00 10", 0, 150, 37,  false, true, false, "11 03 20" + Sixteen,   wordValues(16, 0xFFF8, 1, true)},
-    {"Get_4X_DX",   [=] { return ints(64, [=](int32_t* a) { return Get_4X_DX(p, s, 8209, 64, a); }); }, "11 03 20 10 00 40", 0, 150, 133, false, true, false, "11 03 80" + SixtyFour, wordValues(64, 0x8000 - 20, 7, true)},
-    {"Get_3X_DX",   [=] { return ints(16, [=](int32_t* a) { return Get_3X_DX(p, s, 1, 16, a); }); },    "11 04 00 00 00 10", 0, 100, 37,  false, true, true,  "11 04 20" + Sixteen,   wordValues(16, 0xFFF8, 1, true)},
-    {"Get_4X_DR1",  [=] { return one(Get_4X_DR1(p, s, 0x20)); },            "11 03 00 1F 00 02", 0,   150, 9,   false, true,  false, "11 03 04 00 00 3F 80",     {1.0}},
-    {"Get_3X_DR1",  [=] { return one(Get_3X_DR1(p, s, 0x20)); },            "11 04 00 1F 00 02", 0,   150, 9,   false, true,  false, "11 04 04 00 00 C0 00",     {-2.0}},
-    {"Get_3X_DR8",  [=] { return floats(8, [=](float* a) { return Get_3X_DR8(p, s, 1, a); }); },        "11 04 00 00 00 10", 0, 150, 37,  false, true, false, "11 04 20" + Floats8,   Floats8Values},
-    {"Set_4X_D1",   [=] { return one(Set_4X_D1(p, s, 3, -10000)); },        "11 06 00 02 D8 F0", 0,   100, 8,   false, false, false, "11 06 00 02 D8 F0",        {55536}},
+//   name           call                                                     request              exact  crc    reply                       result, elements
+    {"Get_4X_D1",   [=] { return one(Get_4X_D1(p, s, 4097)); },             "11 03 10 00 00 01", true,  false, "11 03 02 FF FF",           {-1}},
+    {"Get_4X_UnD1", [=] { return one(Get_4X_UnD1(p, s, 1)); },              "11 03 00 00 00 01", true,  false, "11 03 02 FF FF",           {65535}},
+    {"Get_3X_D1",   [=] { return one(Get_3X_D1(p, s, 2)); },                "11 04 00 01 00 01", true,  true,  "11 04 02 80 00",           {-32768}},
+    {"Get_3X_UnD1", [=] { return one(Get_3X_UnD1(p, s, 2)); },              "11 04 00 01 00 01", true,  false, "11 04 02 80 00",           {32768}},
+    {"Get_4X_D8",   i8([=](int32_t* a) { return Get_4X_D8(p, s, 0x101, a); }),   "11 03 01 00 00 08", true, false, "11 03 10" + Eight, wordValues(8, 0x7FFE, 1, true)},
+    {"Get_4X_UnD8", i8([=](int32_t* a) { return Get_4X_UnD8(p, s, 0x101, a); }), "11 03 01 00 00 08", true, false, "11 03 10" + Eight, wordValues(8, 0x7FFE, 1, false)},
+    {"Get_3X_D8",   i8([=](int32_t* a) { return Get_3X_D8(p, s, 33, a); }),      "11 04 00 20 00 08", true, true,  "11 04 10" + Eight, wordValues(8, 0x7FFE, 1, true)},
+    {"Get_3X_UnD8", i8([=](int32_t* a) { return Get_3X_UnD8(p, s, 33, a); }),    "11 04 00 20 00 08", true, false, "11 04 10" + Eight, wordValues(8, 0x7FFE, 1, false)},
+    {"Get_4X_D16",  [=] { return ints(16, [=](int32_t* a) { return Get_4X_D16(p, s, 0x1001, a); }); },  "11 03 10 00 00 10", true, false, "11 03 20" + Sixteen,   wordValues(16, 0xFFF8, 1, true)},
+    {"Get_4X_DX",   [=] { return ints(64, [=](int32_t* a) { return Get_4X_DX(p, s, 8209, 64, a); }); }, "11 03 20 10 00 40", true, false, "11 03 80" + SixtyFour, wordValues(64, 0x8000 - 20, 7, true)},
+    {"Get_3X_DX",   [=] { return ints(16, [=](int32_t* a) { return Get_3X_DX(p, s, 1, 16, a); }); },    "11 04 00 00 00 10", true, true,  "11 04 20" + Sixteen,   wordValues(16, 0xFFF8, 1, true)},
+    {"Get_4X_DR1",  [=] { return one(Get_4X_DR1(p, s, 0x20)); },            "11 03 00 1F 00 02", true,  false, "11 03 04 00 00 3F 80",     {1.0}},
+    {"Get_3X_DR1",  [=] { return one(Get_3X_DR1(p, s, 0x20)); },            "11 04 00 1F 00 02", true,  false, "11 04 04 00 00 C0 00",     {-2.0}},
+    {"Get_3X_DR8",  [=] { return floats(8, [=](float* a) { return Get_3X_DR8(p, s, 1, a); }); },        "11 04 00 00 00 10", true, false, "11 04 20" + Floats8,   Floats8Values},
+    {"Set_4X_D1",   [=] { return one(Set_4X_D1(p, s, 3, -10000)); },        "11 06 00 02 D8 F0", false, false, "11 06 00 02 D8 F0",        {55536}},
     {"Set_4X_D16",  [=] { return one(Set_4X_D16(p, s, 0x2011, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, -1, 70000)); },
-                    "11 10 20 10 00 10 20" + words(14, 0, 1) + " FF FF 11 70",           0,   150, 8,   false, false, false, "11 10 20 10 00 10",        {16}},
-    {"Get_0X_B16",  [=] { return ints(2, [=](int32_t* a) { return Get_0X_B16(p, s, 1, a); }); },        "11 01 00 00 00 10", 0, 100, 7,   true,  false, false, "11 01 02 05 00",  {5, 5, 0}},
-    {"Get_1X_B16",  [=] { return ints(2, [=](int32_t* a) { return Get_1X_B16(p, s, 9, a); }); },        "11 02 00 08 00 10", 0, 100, 7,   true,  false, false, "11 02 02 80 01",  {128, 128, 1}},
-    {"Get_0X_Bit1", [=] { return one(Get_0X_Bit1(p, s, 3)); },              "11 01 00 02 00 01", 0,   100, 6,   true,  false, false, "11 01 01 01",              {1}},
-    {"Get_1X_Bit1", [=] { return one(Get_1X_Bit1(p, s, 3)); },              "11 02 00 02 00 01", 0,   100, 6,   true,  false, false, "11 02 01 00",              {0}},
-    {"Set_0X_Bit1", [=] { return one(Set_0X_Bit1(p, s, 5)); },              "11 05 00 04 FF 00", 150, 100, 6,   true,  false, false, "11 05 00 04 FF 00",        {255}},
-    {"Rst_0X_Bit1", [=] { return one(Rst_0X_Bit1(p, s, 5)); },              "11 05 00 04 00 00", 150, 100, 6,   true,  false, false, "11 05 00 04 00 00",        {0}},
+                    "11 10 20 10 00 10 20" + words(14, 0, 1) + " FF FF 11 70",           false, false, "11 10 20 10 00 10",        {16}},
+    {"Get_0X_B16",  [=] { return ints(2, [=](int32_t* a) { return Get_0X_B16(p, s, 1, a); }); },        "11 01 00 00 00 10", false, false, "11 01 02 05 00",  {5, 5, 0}},
+    {"Get_1X_B16",  [=] { return ints(2, [=](int32_t* a) { return Get_1X_B16(p, s, 9, a); }); },        "11 02 00 08 00 10", false, false, "11 02 02 80 01",  {128, 128, 1}},
+    {"Get_0X_Bit1", [=] { return one(Get_0X_Bit1(p, s, 3)); },              "11 01 00 02 00 01", false, false, "11 01 01 01",              {1}},
+    {"Get_1X_Bit1", [=] { return one(Get_1X_Bit1(p, s, 3)); },              "11 02 00 02 00 01", false, false, "11 02 01 00",              {0}},
+    {"Set_0X_Bit1", [=] { return one(Set_0X_Bit1(p, s, 5)); },              "11 05 00 04 FF 00", false, false, "11 05 00 04 FF 00",        {255}},
+    {"Rst_0X_Bit1", [=] { return one(Rst_0X_Bit1(p, s, 5)); },              "11 05 00 04 00 00", false, false, "11 05 00 04 00 00",        {0}},
     };
     // clang-format on
 }
 
-// The calls of `sends` sends of the operation, with the time-outs of its resends.
-std::vector<std::string> expectedCalls(const OpCase& c, int sends)
+// The requests the operation sent: `sends` times its own, with its CRC. What its pause,
+// time-out, reply length and flush achieve is seen on the pseudo-terminal (test_pty_link).
+std::vector<Bytes> requestsSent(const OpCase& c, int sends)
 {
-    std::vector<int32_t> timeouts = {c.timeout, 400, 100};
-    timeouts.resize(static_cast<size_t>(sends));
-    return transactionCalls(c.request, c.wait, timeouts, c.length, c.flush);
+    return std::vector<Bytes>(static_cast<size_t>(sends), withCrc(hexBytes(c.request)));
+}
+
+// The coil writes read 6 of their 8 echo bytes, so they never see its CRC.
+bool readsItsWholeReply(const OpCase& c)
+{
+    return std::string(c.name) != "Set_0X_Bit1" && std::string(c.name) != "Rst_0X_Bit1";
 }
 
 void expectOutputs(const OpCase& c, const Outputs& got, const std::vector<double>& expected,
@@ -104,7 +108,7 @@ TEST(Operations, sendTheirRequestAndDecodeTheirReply)
         FakeSerial serial;
         serial.reply(withCrc(hexBytes(c.reply)));
         expectOutputs(c, c.call(), c.expected, "accepted");
-        EXPECT_EQ(serial.calls, expectedCalls(c, 1)) << c.name;
+        EXPECT_EQ(serial.written, requestsSent(c, 1)) << c.name;
         EXPECT_EQ(serial.ports, std::set<int32_t>{Port}) << c.name;
     }
 }
@@ -114,7 +118,7 @@ TEST(Operations, fillEveryCoveredElementWithTheFailureWhenSilent)
     for (const OpCase& c : cases()) {
         FakeSerial serial;
         expectOutputs(c, c.call(), failed(c), "silent");
-        EXPECT_EQ(serial.calls, expectedCalls(c, c.exact ? 2 : 1)) << c.name;
+        EXPECT_EQ(serial.written, requestsSent(c, c.exact ? 2 : 1)) << c.name;
     }
 }
 
@@ -124,13 +128,17 @@ TEST(Operations, neverDecodeAWholeReplyWithAWrongCrc)
 {
     for (const OpCase& c : cases()) {
         Bytes bad = withCrc(hexBytes(c.reply));
-        if (static_cast<int32_t>(bad.size()) != c.length) continue;
         bad.back() ^= 0x01;
         FakeSerial serial;
         serial.script({{bad}, {bad}, {bad}, {bad}});
+        if (!readsItsWholeReply(c)) {
+            expectOutputs(c, c.call(), c.expected, "CRC not read");
+            EXPECT_EQ(serial.written, requestsSent(c, 1)) << c.name;
+            continue;
+        }
         expectOutputs(c, c.call(), failed(c), "wrong CRC");
         int sends = !c.exact ? 1 : c.crc ? 3 : 2;
-        EXPECT_EQ(serial.calls, expectedCalls(c, sends)) << c.name;
+        EXPECT_EQ(serial.written, requestsSent(c, sends)) << c.name;
     }
 }
 
@@ -144,7 +152,7 @@ TEST(Operations, takeAFunctionCodeMismatchOnlyUnderTheMinimumRule)
         FakeSerial serial;
         serial.reply(reply);
         expectOutputs(c, c.call(), failed(c), "other function code");
-        EXPECT_EQ(serial.calls, expectedCalls(c, 1)) << c.name;
+        EXPECT_EQ(serial.written, requestsSent(c, 1)) << c.name;
     }
 }
 

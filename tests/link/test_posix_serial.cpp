@@ -7,8 +7,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "fake_serial.h"
 #include "linkra.h"
@@ -235,6 +238,36 @@ TEST(PosixSerial, failsAtOnceWhenTheDeviceGoesAndReopensItWhenItComesBack)
     EXPECT_EQ(serial.SerialStatus(Port), (0x0D << 8) | (0x1B << 16)); // same line settings
     pty.send(hexBytes("01 03 02 00 07"));
     EXPECT_EQ(readInto(serial, got, 5, 1000), 5);
+}
+
+// A line that never falls silent (a babbling device, noise on an open wire) cannot hold the
+// settling before a send for ever: the call ends while the noise goes on.
+TEST(PosixSerial, settlingGivesUpOnALineThatNeverFallsSilent)
+{
+    Pty pty;
+    PosixSerial serial;
+    ASSERT_EQ(serial.SerialOpen(Port), LINKRA_OK);
+    ASSERT_EQ(serial.SerialSetLine(Port, 0x0A, 0x03), LINKRA_OK); // 4800: a gap of 7 ms
+    std::atomic<bool> stop{false}, noiseEnded{false};
+    std::thread noise([&] {
+        // A byte every millisecond, for at most 30 s.
+        for (int i = 0; i < 30000 && !stop; ++i) {
+            pty.send({0x55});
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        noiseEnded = true;
+    });
+    Bytes got;
+    ASSERT_EQ(readInto(serial, got, 1, 5000), 1);                    // the noise has begun
+    EXPECT_EQ(serial.SerialFlush(Port, DiscardReceived), LINKRA_OK); // settles the line
+    EXPECT_FALSE(noiseEnded) << "the settling waited for the noise to end";
+    Bytes request = withCrc(hexBytes("01 03 00 00 00 01"));
+    readInto(serial, got, 6, 100);
+    serial.SerialFlush(Port, DiscardWithTail); // six bytes of noise: no frame, a tail may come
+    EXPECT_EQ(serial.SerialWrite(Port, request.data(), 8), 8);
+    EXPECT_FALSE(noiseEnded) << "the send waited for the noise to end";
+    stop = true;
+    noise.join();
 }
 
 } // namespace

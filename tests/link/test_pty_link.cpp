@@ -2,6 +2,11 @@
 // RTU server.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "linkra.h"
 #include "modbus_peer.h"
 #include "outputs.h"
@@ -88,7 +93,8 @@ struct Fault {
     int times; // -1: every request
     std::function<Outputs(int32_t port)> call;
     std::vector<double> expected;
-    int requests; // sends the operation made, as the peer saw them
+    int requests;   // sends the operation made, as the peer saw them
+    int lateMs = 0; // how late a late reply comes, after the peer took the request
 };
 
 auto readOne = [](int32_t port) { return one(Get_4X_D1(port, Slave, 1)); };
@@ -100,6 +106,15 @@ auto readCoils = [](int32_t port) {
     return ints(2, [=](int32_t* a) { return Get_0X_B16(port, Slave, 1, a); });
 };
 auto forceCoil = [](int32_t port) { return one(Set_0X_Bit1(port, Slave, 1)); };
+auto readCoil = [](int32_t port) { return one(Get_0X_Bit1(port, Slave, 1)); };
+// Twins that differ in their read time-out alone: 150 ms and 100 ms.
+auto readEightSigned = [](int32_t port) {
+    return ints(8, [=](int32_t* a) { return Get_4X_D8(port, Slave, 1, a); });
+};
+auto readEightUnsigned = [](int32_t port) {
+    return ints(8, [=](int32_t* a) { return Get_4X_UnD8(port, Slave, 1, a); });
+};
+const std::vector<double> Eight42 = {42, 42, 0, 0, 0, 0, 0, 0, 0};
 const std::vector<double> Fail8(9, Fail);
 const std::vector<double> Fail2(3, Fail);
 
@@ -122,8 +137,26 @@ const Fault Faults[] = {
     {"wrong CRC: a coil write reads too little to see it", Misbehaviour::WrongCrc, -1, forceCoil, {255},  1},
     {"garbage: an exact read fails after one resend",   Misbehaviour::Garbage,   -1, readOne,    {Fail},  2},
     {"garbage: a write fails",                          Misbehaviour::Garbage,   -1, writeOne,   {Fail},  1},
+    // A late reply is taken only by a read still waiting for it; one that comes after the
+    // call is over is discarded before the next request, never taken for its reply (a resend
+    // is answered late too, so that its reply has come once the peer counts it). Each delay
+    // lies between the two waits it tells apart (time-out, pause and the reply's own time on
+    // the line), 20 ms or more from either; the peer's sleep can only make a reply later, so
+    // the 150/100 ms pair's delay leans towards the shorter wait.
+    {"late 135 ms: a 150 ms read takes it at once",     Misbehaviour::LateReply,  1, readEightSigned,   Eight42, 1, 135},
+    {"late 135 ms: a 100 ms read takes it on its resend", Misbehaviour::LateReply, 2, readEightUnsigned, Eight42, 2, 135},
+    {"late 180 ms: a coil write pauses and takes it",   Misbehaviour::LateReply,  1, forceCoil,  {255},   1, 180},
+    {"late 180 ms: a coil read without pause fails",    Misbehaviour::LateReply,  1, readCoil,   {Fail},  1, 180},
+    {"late 300 ms: both sends, the first reply taken",  Misbehaviour::LateReply,  2, readOne,    {42},    2, 300},
+    {"late 300 ms: a write echo comes too late",        Misbehaviour::LateReply,  1, writeOne,   {Fail},  1, 300},
 };
 // clang-format on
+
+// A failed row names itself, not its bytes.
+void PrintTo(const Fault& f, std::ostream* os)
+{
+    *os << f.name;
+}
 
 class PtyFault : public PtyLink, public ::testing::WithParamInterface<Fault> {};
 
@@ -133,10 +166,18 @@ TEST_P(PtyFault, failsAsTheRulesSayAndLeavesNothingBehind)
     peer.setHolding(1, 42);
     for (int k = 0; k < 8; ++k)
         peer.setInput(1 + k, k - 1);
+    peer.setLateDelay(std::chrono::milliseconds(f.lateMs));
     peer.misbehave(f.how, f.times);
     Outputs got = f.call(Port);
     EXPECT_EQ(flatten(got), f.expected);
     EXPECT_TRUE(got.canaryKept);
+    if (f.how == Misbehaviour::LateReply) {
+        // Every reply on the way has come (and waits unread) before the next request, and a
+        // send the peer has not yet taken would have its reply by a while later.
+        ASSERT_TRUE(peer.waitForReplies(f.requests));
+        EXPECT_FALSE(
+            peer.waitForReplies(f.requests + 1, std::chrono::milliseconds(f.lateMs + 200)));
+    }
     EXPECT_EQ(peer.requests(), f.requests);
     expectCleanRead();
 }
@@ -150,32 +191,6 @@ std::string faultName(const ::testing::TestParamInfo<Fault>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Peer, PtyFault, ::testing::ValuesIn(Faults), faultName);
-
-// The reply to the first send comes during the resend's read and is taken; the reply to the
-// resend comes after the call is over and must not pass for the reply to the next request.
-TEST_F(PtyLink, aLateReplyIsNeverTakenForTheNextRequestsReply)
-{
-    peer.setHolding(1, 111);
-    peer.setHolding(2, 222);
-    peer.setLateDelay(std::chrono::milliseconds(300));
-    peer.misbehave(Misbehaviour::LateReply, 2);
-    EXPECT_EQ(Get_4X_D1(Port, Slave, 1), 111);
-    ASSERT_TRUE(peer.waitForReplies(2));
-    EXPECT_EQ(peer.requests(), 2);
-    EXPECT_EQ(Get_4X_D1(Port, Slave, 2), 222);
-    EXPECT_EQ(peer.requests(), 3);
-}
-
-// The echo comes well after the 100 ms read has given up, also when this thread is slow.
-TEST_F(PtyLink, aLateWriteEchoIsDiscardedBeforeTheNextRequest)
-{
-    peer.setLateDelay(std::chrono::milliseconds(300));
-    peer.misbehave(Misbehaviour::LateReply, 1);
-    EXPECT_EQ(Set_4X_D1(Port, Slave, 1, 42), LINKRA_COMM_FAIL);
-    ASSERT_TRUE(peer.waitForReplies(1));
-    EXPECT_EQ(peer.holding(1), 42); // the write itself was done
-    expectCleanRead();
-}
 
 TEST_F(PtyLink, theUnreadTailOfACoilWriteEchoDoesNotReachTheNextReply)
 {
@@ -193,6 +208,8 @@ TEST_F(PtyLink, aLongCountedReadAt4800BitPerSecondGetsTimeForTheWholeReply)
     std::vector<int32_t> values(64);
     EXPECT_EQ(Get_4X_DX(Port, Slave, 1, 64, values.data()), 0);
     EXPECT_EQ(values[63], 189);
+    // Taken at the first request: a resend would be answered too, 305 ms after the first reply.
+    EXPECT_FALSE(peer.waitForReplies(2, std::chrono::seconds(1)));
     EXPECT_EQ(peer.requests(), 1);
 }
 
@@ -216,6 +233,49 @@ TEST_F(PtyLink, anUnpluggedAdapterFailsEveryCallAndWorksAgainWhenPluggedBack)
     peer.replug();
     EXPECT_EQ(OpenPort_Modbus(Port, 2, 2), LINKRA_OK); // Open recovers too
     EXPECT_EQ(Get_4X_D1(Port, Slave, 5), 55);
+}
+
+// The status word sees the adapter gone at once, before any read has run into it.
+TEST_F(PtyLink, theStatusWordSeesAnUnpluggedAdapterWithoutAReadFirst)
+{
+    EXPECT_EQ(GetPort_Status(Port) & LINKRA_STATUS_LOST, 0);
+    peer.unplug();
+    EXPECT_NE(GetPort_Status(Port) & LINKRA_STATUS_LOST, 0);
+    peer.replug();
+    EXPECT_EQ(Get_4X_D1(Port, Slave, 5), 0);
+    EXPECT_EQ(GetPort_Status(Port) & LINKRA_STATUS_LOST, 0);
+}
+
+// The device is taken for this process alone while open, and given back on close: the
+// exclusive flag, which outlives the descriptor on a terminal that stays (the peer holds it
+// open), is cleared, so another process may open the device.
+TEST_F(PtyLink, closeGivesTheDeviceBackToOtherProcesses)
+{
+    auto openedByAnotherProcess = [&] {
+        const pid_t child = fork();
+        if (child == 0) {
+            int fd = ::open(peer.device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            _exit(fd >= 0 ? 0 : 1);
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    auto exclusive = [&] {
+        int fd = ::open(peer.device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0) return -1;
+        int flag = -1;
+        ioctl(fd, TIOCGEXCL, &flag);
+        ::close(fd);
+        return flag;
+    };
+    if (geteuid() != 0) {
+        // Only a privileged process may open a terminal held exclusively.
+        EXPECT_FALSE(openedByAnotherProcess());
+    }
+    ASSERT_EQ(ClosePort_Modbus(Port), LINKRA_OK);
+    EXPECT_EQ(exclusive(), 0);
+    EXPECT_TRUE(openedByAnotherProcess());
 }
 
 TEST_F(PtyLink, aClosedPortSendsNothingAndFails)

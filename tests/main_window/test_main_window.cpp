@@ -99,6 +99,7 @@ TEST_F(MainWindow, OpenStoresTheListsAndOpensThePort)
     };
     for (const auto& c : cases) {
         link.calls.clear();
+        OpenResult = 12345; // so that a result left from before cannot pass for this one
         w->Combo1->setText(QString::fromUtf8(c.port));
         w->Combo5->setText(QString::fromUtf8(c.baud));
         w->Option2(c.parity).setValue(true);
@@ -111,6 +112,17 @@ TEST_F(MainWindow, OpenStoresTheListsAndOpensThePort)
         EXPECT_EQ(SlaveAddr, c.slave);
         EXPECT_EQ(OpenResult, 0);
     }
+}
+
+TEST_F(MainWindow, OpenStoresAFailedOpensResultAndGoesOn)
+{
+    w->Command10->click(); // Close: the configuration button and the poller off
+    ASSERT_FALSE(w->Command21->isEnabled());
+    link.failing.insert("OpenPort_Modbus");
+    w->Command9->click();
+    EXPECT_EQ(OpenResult, -8888) << "stored as the link returned it";
+    EXPECT_TRUE(w->Command21->isEnabled()) << "the result is not examined";
+    EXPECT_TRUE(loadedForm<Met1>()->Timer1.Enabled());
 }
 
 TEST_F(MainWindow, OpenTwiceKeepsTheFirstPortAndCloseClosesTheLast)

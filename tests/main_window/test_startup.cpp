@@ -27,6 +27,7 @@ protected:
     }
     void TearDown() override
     {
+        if (frmSplash* splash = loadedForm<frmSplash>()) splash->CloseGuard = false;
         unloadForm<frmSplash>();
         unloadForm<mscom>();
         MainWindowTest::TearDown();
@@ -91,4 +92,29 @@ TEST_F(Startup, OnThePlatformsTimersTheMainWindowFollowsTheSplash)
     EXPECT_EQ(loadedForm<frmSplash>(), nullptr);
     EXPECT_TRUE(loadedForm<ssqx>()->isVisible());
     EXPECT_FALSE(loadedForm<Met1>()->Timer1.Enabled());
+}
+
+TEST_F(Startup, ACloseRequestOnTheSplashIsRefusedAndTheHandOverComesOnTime)
+{
+    startStation();
+    frmSplash* splash = loadedForm<frmSplash>();
+    ASSERT_NE(splash, nullptr);
+    for (int tick = 1; tick <= 3; ++tick)
+        splash->Timer2.fire();
+    // As a window manager's close key or a session manager asks.
+    EXPECT_FALSE(splash->close());
+    EXPECT_EQ(loadedForm<frmSplash>(), splash);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_TRUE(splash->Timer2.Enabled());
+    EXPECT_EQ(splash->SplashTicks, 3);
+
+    for (int tick = 4; tick <= 7; ++tick)
+        splash->Timer2.fire();
+    splash->Timer1.fire();
+    EXPECT_EQ(loadedForm<frmSplash>(), nullptr);
+    ASSERT_NE(loadedForm<ssqx>(), nullptr);
+    EXPECT_TRUE(loadedForm<ssqx>()->isVisible());
+    ASSERT_NE(loadedForm<Met1>(), nullptr);
+    ASSERT_NE(loadedForm<mscom>(), nullptr);
+    EXPECT_TRUE(loadedForm<mscom>()->Timer1.Enabled());
 }

@@ -33,8 +33,8 @@ TEST_F(Recorder, FirstTickWritesBothRowsWithTheLiveValues)
 {
     load();
     tick(0);
-    const std::vector<double> zeros = {
-        1, TempDb::oleDate(at(12, 0, 0)), TempDb::oleTime(at(12, 0, 0)), 0, 0, 0, 0, 0, 0, 0, 0};
+    // Id 1, 17 May 2024 (day 45429) at noon, the values of a fresh poll image.
+    const std::vector<double> zeros = {1, 45429, 0.5, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(rows("pv_data"), Rows{zeros});
     EXPECT_EQ(rows("Lpv_wdjl"), Rows{zeros});
     EXPECT_EQ(ids(), (std::vector<double>{1, 1, 1, 1}));
@@ -123,9 +123,8 @@ TEST_F(Recorder, ElapsedSecondsRoundHalvesToEven)
         {0.5 - 5.0 / 256, 1688}, // 1687.5 s ago
     };
     load();
-    const RecordStamp now = Clock::stamp();
     for (const auto& c : cases) {
-        LastDateFast = LastDateSlow = now.date;
+        LastDateFast = LastDateSlow = 45429; // the day of the frozen clock
         LastTimeFast = LastTimeSlow = c.lastTime;
         EXPECT_EQ(rec->okitime(), c.seconds) << c.lastTime;
         EXPECT_EQ(rec->Rec1_time(), c.seconds) << c.lastTime;

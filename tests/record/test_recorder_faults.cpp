@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <linux/fs.h>
 #include <sqlite3.h>
 #include <sys/ioctl.h>
@@ -19,74 +22,6 @@ using testing::internal::GetCapturedStderr;
 size_t lines(const std::string& text)
 {
     return size_t(std::count(text.begin(), text.end(), '\n'));
-}
-
-class RecorderFaults : public RecorderTest {
-protected:
-    // Runs SQL on the recorder's own connection.
-    void onRecorder(const std::string& sql)
-    {
-        ASSERT_EQ(sqlite3_exec(rec->connection.handle(), sql.c_str(), nullptr, nullptr, nullptr),
-                  SQLITE_OK)
-            << sql;
-    }
-    double rowCount() const { return db.value("select count(*) from pv_data").value_or(-1); }
-};
-
-TEST_F(RecorderFaults, LockedDatabase)
-{
-    load();
-    tick(0);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(db.file().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    CaptureStderr();
-    run(3);
-    const std::string said = GetCapturedStderr();
-    EXPECT_EQ(LastTimeFast, TempDb::oleTime(at(12, 0, 3))) << "the tick goes on";
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-    EXPECT_EQ(rowCount(), 1);
-
-    tick(1000);
-    EXPECT_EQ(rowCount(), 2) << "recording resumes";
-    EXPECT_EQ(ids()[0], 2);
-    EXPECT_NE(said.find("database is locked"), std::string::npos) << said;
-    EXPECT_EQ(lines(said), 2u) << said; // the record and sl_void, each once
-}
-
-TEST_F(RecorderFaults, ReadOnlyAndFullDatabase)
-{
-    struct Case {
-        const char* fault;
-        const char* mend;
-        const char* said;
-    };
-    const Case cases[] = {
-        {"PRAGMA query_only=1", "PRAGMA query_only=0", "readonly database"},
-        {"PRAGMA max_page_count=1", "PRAGMA max_page_count=1000000", "full"},
-    };
-    load();
-    tick(0);
-    for (const auto& c : cases) {
-        onRecorder("PRAGMA wal_checkpoint(TRUNCATE)");
-        onRecorder(c.fault);
-        const double before = rowCount();
-        CaptureStderr();
-        // Enough rows to need pages the full database no longer has.
-        for (int i = 0; i < 200; ++i)
-            tick(1000);
-        const std::string said = GetCapturedStderr();
-        EXPECT_LT(rowCount(), before + 200) << c.fault;
-        EXPECT_NE(said.find(c.said), std::string::npos) << said;
-        EXPECT_LE(lines(said), 3u) << said; // at most once for each table
-
-        onRecorder(c.mend);
-        const double mended = rowCount();
-        tick(1000);
-        EXPECT_EQ(rowCount(), mended + 1) << c.mend;
-        EXPECT_EQ(ids()[0], db.value("select max(w_id) from pv_data")) << c.mend;
-    }
 }
 
 // Makes a file unwritable for one scope: by its mode bits, and where they do
@@ -128,76 +63,189 @@ private:
     bool immutable_ = false;
 };
 
-TEST_F(RecorderFaults, FileReadOnlyAtLoadRecordsOnceItMayBeWritten)
-{
-    UnwritableFile readOnly(db.file());
-    if (readOnly.writable()) GTEST_SKIP() << "no way here to make a file unwritable";
-    CaptureStderr();
-    load();
-    run(3);
-    EXPECT_EQ(LastTimeFast, TempDb::oleTime(at(12, 0, 3))) << "the tick goes on";
-    EXPECT_EQ(rowCount(), 0);
-
-    readOnly.restore();
-    tick(1000);
-    run(1);
-    const std::string said = GetCapturedStderr();
-    EXPECT_EQ(db.query("select w_id from pv_data order by w_id"), (Rows{{1}, {2}}));
-    EXPECT_EQ(ids(), (std::vector<double>{2, 2, 0, 0})) << "the 10-s row is not due yet";
-    EXPECT_NE(said.find("readonly database"), std::string::npos) << said;
-    EXPECT_LE(lines(said), 3u) << said; // at most once for each table
-}
-
-TEST_F(RecorderFaults, CorruptTablePages)
-{
-    db.fillRing("pv_data", 1, 2000, at(8, 0, 0), 1);
-    db.exec("UPDATE sl_void SET w_cur = 2000; PRAGMA wal_checkpoint(TRUNCATE)");
+class RecorderFaults : public RecorderTest {
+protected:
+    void TearDown() override
     {
-        // Everything after the first page: the header still says "database".
-        std::fstream f(db.file(), std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(4096);
-        const std::string garbage(64 * 1024, '\xA5');
-        f.write(garbage.data(), std::streamsize(garbage.size()));
+        rec.reset();
+        reader.reset();
+        readOnly.reset();
+        RecorderTest::TearDown();
     }
-    load();
-    CaptureStderr();
-    for (int i = 0; i < 50; ++i)
-        tick(1000);
-    const std::string said = GetCapturedStderr();
-    EXPECT_EQ(LastTimeFast, TempDb::oleTime(at(12, 0, 50)));
-    EXPECT_GE(rec->FastId, 1) << "the ids go on in memory";
-    EXPECT_NE(said.find("malformed"), std::string::npos) << said;
-    EXPECT_LE(lines(said), 4u) << said;
-}
 
-TEST_F(RecorderFaults, SlVoidWithoutARowOrMissing)
-{
-    struct Case {
-        const char* fault;
-        const char* said;
-        bool tableKept;
-    };
-    const Case cases[] = {
-        {"DELETE FROM sl_void", "cannot write sl_void: it has no row to write", true},
-        {"DROP TABLE sl_void", "cannot read sl_void: no such table: sl_void", false},
-    };
-    for (const auto& c : cases) {
-        db.exec(std::string("DELETE FROM pv_data;") + c.fault);
+    // A fresh database and a recorder not yet loaded, at 12:00:00.
+    void fresh()
+    {
+        rec.reset();
+        reader.reset();
+        readOnly.reset();
+        std::error_code ec;
+        for (const char* end : {"", "-wal", "-shm", ".moved", ".moved-wal", ".moved-shm"})
+            std::filesystem::remove(db.file().string() + end, ec);
+        db.create();
         resetProcessState();
         Clock::set(at(12, 0, 0));
-        load();
+    }
+    // Runs SQL on the recorder's own connection.
+    void onRecorder(const std::string& sql)
+    {
+        ASSERT_EQ(sqlite3_exec(rec->connection.handle(), sql.c_str(), nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sql;
+    }
+    void initdb(const std::string& options) const
+    {
+        const std::string command =
+            std::string(VEXTRAL_INITDB_PATH) + " " + options + " '" + db.file().string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    std::filesystem::path moved() const { return db.file().string() + ".moved"; }
+    // The rows of pv_data in the file moved away, read as a window would.
+    int rowsInMovedFile() const
+    {
+        DbConnection c;
+        c.open("Data Source=d:\\Pvlog\\Rdatabj.mdb.moved");
+        DbRecordset rs;
+        rs.setConnection(&c);
+        rs.open("select * from pv_data");
+        return rs.recordCount().value_or(-1);
+    }
+
+    // Another connection on the file, as a trend window holds one.
+    std::unique_ptr<DbConnection> reader;
+    std::unique_ptr<UnwritableFile> readOnly;
+    bool unavailable = false; // the fault cannot be made here
+    sqlite3* other = nullptr; // holds the write lock while set
+};
+
+// Each fault while the recorder ticks (or, marked, before it loads), then the
+// mend; the row written after the mend is in the file that the path names.
+TEST_F(RecorderFaults, EachFaultIsSaidOnceAndTheRecordAfterItsMendIsInTheFile)
+{
+    using Step = std::function<void()>;
+    struct Case {
+        const char* fault;
+        bool beforeLoad;
+        Step makeFault;
+        int faultSeconds;
+        int rowsDuring; // pv_data rows of the file at the path before the mend; -1 not read
+        Step mend;
+        std::vector<const char*> said;
+        size_t lines;
+        std::vector<double> after; // id, date, time of the row after the mend
+        std::vector<double> ids;   // sl_void after the mend
+        int rowsInMovedFile = -1;  // the moved file keeps what was recorded into it
+    };
+    const double day = 45429; // 17 May 2024
+    auto at12 = [](int s) { return (12 * 3600 + s) / 86400.0; };
+    const Case cases[] = {
+        {"locked by another connection", false,
+         [&] {
+             ASSERT_EQ(sqlite3_open(db.file().c_str(), &other), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+         },
+         3, 1,
+         [&] {
+             sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+             sqlite3_close(other);
+             other = nullptr;
+         },
+         {"database is locked"}, 2, {2, day, at12(4)}, {2, 2, 1, 1}},
+        {"read-only connection", false, [&] { onRecorder("PRAGMA query_only=1"); }, 3, 1,
+         [&] { onRecorder("PRAGMA query_only=0"); }, {"readonly database"}, 2, {2, day, at12(4)},
+         {2, 2, 1, 1}},
+        // sl_void is written in place and goes on: 200 ids while the rows did not fit.
+        {"disk full", false,
+         [&] {
+             onRecorder("PRAGMA wal_checkpoint(TRUNCATE)");
+             onRecorder("PRAGMA max_page_count=1");
+         },
+         200, -1, [&] { onRecorder("PRAGMA max_page_count=1000000"); },
+         {"database or disk is full"}, 1, {202, day, at12(201)}, {202, 202, 21, 21}},
+        // Written again through a connection opened anew.
+        {"file read-only at load", true,
+         [&] {
+             readOnly = std::make_unique<UnwritableFile>(db.file());
+             unavailable = readOnly->writable();
+         },
+         3, 0, [&] { readOnly.reset(); }, {"readonly database"}, 3, {1, day, at12(4)},
+         {1, 1, 0, 0}},
+        {"sl_void without a row", true, [&] { db.exec("DELETE FROM sl_void"); }, 3, 4,
+         [&] { db.exec("INSERT INTO sl_void VALUES (0, 0, 0, 0)"); },
+         {"cannot write sl_void: it has no row to write"}, 1, {1, day, at12(4)}, {1, 1, 0, 0}},
+        {"sl_void missing", true, [&] { db.exec("DROP TABLE sl_void"); }, 3, -1,
+         [&] { initdb("--replace"); },
+         {"cannot read sl_void: no such table: sl_void", "was replaced by another file"}, 2,
+         {1, day, at12(4)}, {1, 1, 0, 0}},
+        {"table pages corrupt", true,
+         [&] {
+             db.fillRing("pv_data", 1, 2000, at(8, 0, 0), 1);
+             db.exec("UPDATE sl_void SET w_cur = 2000; PRAGMA wal_checkpoint(TRUNCATE)");
+             // Everything after the first page: the header still says "database".
+             std::fstream f(db.file(), std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(4096);
+             const std::string garbage(64 * 1024, '\xA5');
+             f.write(garbage.data(), std::streamsize(garbage.size()));
+         },
+         3, -1, [&] { initdb("--replace"); }, {"malformed", "was replaced by another file"}, 4,
+         {1, day, at12(4)}, {1, 1, 0, 0}},
+        {"replaced while recording", false, [&] { initdb("--replace"); }, 3, 3, [] {},
+         {"was replaced by another file"}, 1, {4, day, at12(4)}, {4, 4, 0, 0}},
+        {"moved away, a new one in its place", false,
+         [&] {
+             std::filesystem::rename(db.file(), moved());
+             initdb("");
+         },
+         3, 3, [] {}, {"was replaced by another file"}, 1, {4, day, at12(4)}, {4, 4, 0, 0}, 1},
+        {"moved away while a window reads it", false,
+         [&] {
+             reader = std::make_unique<DbConnection>();
+             reader->open(TempDb::kConnection);
+             std::filesystem::rename(db.file(), moved());
+             initdb("");
+         },
+         3, 3, [&] { reader.reset(); }, {"was replaced by another file"}, 1, {4, day, at12(4)},
+         {4, 4, 0, 0}, 1},
+        {"removed, then made anew", false, [&] { std::filesystem::remove(db.file()); }, 3, -1,
+         [&] { db.create(); }, {"was removed", "is there now"}, 2, {1, day, at12(4)},
+         {1, 1, 0, 0}},
+        {"missing at start, then made", true, [&] { std::filesystem::remove(db.file()); }, 3, -1,
+         [&] { db.create(); }, {"does not exist", "is there now"}, 2, {1, day, at12(4)},
+         {1, 1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        fresh();
         CaptureStderr();
-        run(3);
-        const std::string said = GetCapturedStderr();
-        // The recorder goes on from its own ids and cannot write them back.
-        EXPECT_EQ(db.query("select w_id from pv_data order by w_id"), (Rows{{1}, {2}, {3}, {4}}))
-            << c.fault;
-        EXPECT_EQ(rec->SlowId, 1) << c.fault;
-        if (c.tableKept) {
-            EXPECT_EQ(db.value("select count(*) from sl_void"), 0);
+        unavailable = false;
+        if (c.beforeLoad) c.makeFault();
+        if (unavailable) {
+            GetCapturedStderr();
+            std::printf("no way here to make the fault \"%s\"\n", c.fault);
+            continue;
         }
-        EXPECT_NE(said.find(c.said), std::string::npos) << said;
-        EXPECT_EQ(lines(said), 1u) << said;
+        load();
+        tick(0);
+        if (!c.beforeLoad) c.makeFault();
+        run(c.faultSeconds);
+        EXPECT_EQ(LastTimeFast, at12(c.faultSeconds)) << "the tick goes on";
+        const int during =
+            c.rowsDuring < 0 ? -1 : int(db.value("select count(*) from pv_data").value_or(-2));
+        c.mend();
+        tick(1000);
+        const std::string said = GetCapturedStderr();
+
+        EXPECT_EQ(during, c.rowsDuring);
+        const Rows newest = db.query("select * from pv_data order by w_date desc, w_time desc");
+        EXPECT_FALSE(newest.empty());
+        if (!newest.empty())
+            EXPECT_EQ(std::vector<double>(newest[0].begin(), newest[0].begin() + 3), c.after);
+        EXPECT_EQ(ids(), c.ids);
+        for (const char* text : c.said)
+            EXPECT_NE(said.find(text), std::string::npos) << said;
+        EXPECT_EQ(lines(said), c.lines) << said;
+        if (c.rowsInMovedFile >= 0) EXPECT_EQ(rowsInMovedFile(), c.rowsInMovedFile);
     }
 }
 

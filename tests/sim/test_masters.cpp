@@ -3,8 +3,10 @@
 #include "master.h"
 #include "sim_process.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -129,14 +131,26 @@ TEST_P(SimMasters, ManualOutputFollowsRegister2)
     EXPECT_EQ(m.readUntil('3', 2, [](int op) { return op == 0; }), 0);
 }
 
-TEST_P(SimMasters, StartedProgramStepsItsSegmentsToTheEnd)
+TEST_P(SimMasters, StartedProgramStepsItsSegmentsInOrderToTheEnd)
 {
-    Master& m = start({"--step", "5"}); // 30 s segments take 0.75 s each
+    Master& m = start({"--step", "20"}); // 30 s segments take 3 s each
     ASSERT_TRUE(m.write('4', 8, 1));
     EXPECT_EQ(m.read('0', 2, 1), std::vector<int>{1}); // program mode
-    for (int segment : {1, 2, 3})
-        EXPECT_EQ(m.readUntil('3', 4100, [&](int v) { return v >= segment; }), segment);
-    EXPECT_EQ(m.readUntil('3', 4097, [](int state) { return state == 4; }), 4);
+    // The segment number (register 4100) as it changes, until the state
+    // (register 4097) reads "ended" (4): each segment seen, in order.
+    std::vector<int> segments;
+    int state = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (state != 4 && std::chrono::steady_clock::now() < deadline) {
+        const std::vector<int> status = m.read('3', 4097, 4);
+        if (status.size() != 4) continue;
+        state = status[0];
+        if (state != 4 && (segments.empty() || segments.back() != status[3]))
+            segments.push_back(status[3]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(state, 4);
+    EXPECT_EQ(segments, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(m.read('3', 3, 1), std::vector<int>{500}); // keeps the last target
 }
 

@@ -113,10 +113,12 @@ void TempDb::fillRing(const std::string& table, int first, int count, const QDat
 
 double TempDb::oleDate(const QDateTime& t)
 {
-    return double(QDate(1899, 12, 30).daysTo(t.date()));
+    // 1 January 2000 is day 36526.
+    return 36526.0 + double(QDate(2000, 1, 1).daysTo(t.date()));
 }
 
 double TempDb::oleTime(const QDateTime& t)
 {
-    return (t.time().msecsSinceStartOfDay() / 1000) / 86400.0;
+    const QTime clock = t.time();
+    return (clock.hour() * 3600 + clock.minute() * 60 + clock.second()) / 86400.0;
 }

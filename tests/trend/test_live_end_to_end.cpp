@@ -7,7 +7,6 @@
 #include "sim_process.h"
 #include "trend_window_fixture.h"
 
-#include <QDir>
 #include <cstdlib>
 
 using trend::TrendPanel;
@@ -96,43 +95,4 @@ TEST_F(LiveTrendOnTheSimulator, NewRecordsAppearInTheMainWindowsLiveTrend)
     EXPECT_EQ(p.chart.TrendData[5][0], polled[4][0]);
     EXPECT_EQ(p.chart.TrendData[21][0], 0);
     EXPECT_EQ(p.chart.TrendData[241][5], 300) << "the live point after the reload";
-}
-
-// With VEXTRAL_SCREENSHOTS set to a folder, writes the README's pictures of
-// the main window's live trend and of the history window there.
-TEST_F(LiveTrendOnTheSimulator, Screenshots)
-{
-    const char* folder = std::getenv("VEXTRAL_SCREENSHOTS");
-    if (!folder) GTEST_SKIP() << "VEXTRAL_SCREENSHOTS is not set";
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    const auto setSv1 = [](ssqx& w, const char* value) {
-        w.T_3RW(2).setText(value);
-        w.Command11_Click();
-    };
-    for (int s = 0; s < 310; ++s) {
-        if (s == 120) setSv1(*main, "600");
-        second();
-    }
-    for (int zoomOut = 0; zoomOut < 3; ++zoomOut)
-        chartOf(*main).Command4_Click();
-    main->Timer3.fire();
-    main->grab().save(QDir(folder).filePath("main-window.png"));
-
-    main->Command29_Click();
-    disposeUnloadedForms();
-    for (int s = 0; s < 250; ++s) {
-        // The history window has no set-point entry: the controller's own
-        // program would change it; here the link does.
-        if (s == 40 || s == 130) library.Set_4X_D1(1, 1, 3, s == 40 ? 4500 : 2500);
-        second(10);
-    }
-    lsqx* history = loadedForm<lsqx>();
-    ASSERT_NE(history, nullptr);
-    for (int zoomOut = 0; zoomOut < 3; ++zoomOut)
-        chartOf(*history).Command4_Click();
-    history->Timer3.fire();
-    history->grab().save(QDir(folder).filePath("history-window.png"));
-    history->Command1_Click();
-    main = loadedForm<ssqx>();
-    QLocale::setDefault(QLocale::system());
 }

@@ -49,13 +49,13 @@ TEST(LoadHistory, BlockWithoutWrapHoldsTheIdsUpToWinEndInTimeOrder)
     EXPECT_EQ(f.idAt(241), 1000);
     for (int c = 0; c < 8; ++c)
         EXPECT_EQ(f.chart.TrendData[120][c], 879 + c) << c;
-    EXPECT_EQ(f.chart.TrendTime[241], TempDb::oleTime(kNoon.addSecs(999)));
-    EXPECT_EQ(f.chart.TrendDate[241], TempDb::oleDate(kNoon));
+    EXPECT_EQ(f.chart.TrendTime[241], 44199 / 86400.0); // 12:16:39, record 1000
+    EXPECT_EQ(f.chart.TrendDate[241], 46095);           // 14 March 2026
     EXPECT_EQ(f.idAt(242), 0);
     EXPECT_EQ(f.idAt(0), 0);
     // Point 181 is the first one shown at zoom 1.
-    EXPECT_EQ(f.date.text(), dateText(TempDb::oleDate(kNoon)));
-    EXPECT_EQ(f.time.text(), timeText(f.chart.TrendTime[181]));
+    EXPECT_EQ(f.date.text(), QLocale().toString(QDate(2026, 3, 14), QLocale::ShortFormat));
+    EXPECT_EQ(f.time.text(), "12:15:39"); // record 940
 
     f.load(241, 241); // WinStart 0: ids 1..241
     EXPECT_EQ(f.chart.WinStart, 0);
@@ -107,7 +107,7 @@ TEST(LoadHistory, FewerRowsThanTheWindowLeaveZerosAndAGapMark)
     }
     // Every label of zoom 1 shows an empty point: midnight of day 0.
     EXPECT_EQ(f.time.text(), "00:00:00");
-    EXPECT_EQ(f.date.text(), dateText(0));
+    EXPECT_EQ(f.date.text(), QLocale().toString(QDate(1899, 12, 30), QLocale::ShortFormat));
 }
 
 TEST(LoadHistory, MissingIdsArePackedWithoutHoles)

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -147,8 +148,13 @@ TEST(PictureBox, LineControlIsDrawnOverTheSurfaceAndSurvivesClearing)
     EXPECT_EQ(shown.pixel(200, 300) | 0xFF000000, kBack);
     // The surface itself holds no trace of the line control.
     EXPECT_EQ(b.at(400, 300), kBack);
-    EXPECT_EQ(line.x1(), 6000);
-    EXPECT_EQ(line.borderWidth(), 2);
+    // Two pixels wide (the border width), at x = 6000 twips = pixel 400.
+    int lit = 0;
+    for (int x = 390; x <= 410; ++x)
+        lit += (shown.pixel(x, 300) | 0xFF000000) == 0xFFC000C0u;
+    EXPECT_EQ(lit, 2);
+    EXPECT_TRUE((shown.pixel(399, 300) | 0xFF000000) == 0xFFC000C0u ||
+                (shown.pixel(401, 300) | 0xFF000000) == 0xFFC000C0u);
 
     b.box.resize(400, 250); // the line keeps its place in scale units
     EXPECT_EQ(b.box.grab().toImage().pixel(200, 150) | 0xFF000000, 0xFFC000C0u);
@@ -182,12 +188,32 @@ TEST(Slider, RangeStepsAndChangeEvent)
     QApplication::sendEvent(&slider, &page);
     EXPECT_EQ(slider.value(), 113);
     EXPECT_EQ(changes, 5);
-    EXPECT_EQ(slider.smallChange(), 38);
-    EXPECT_EQ(slider.largeChange(), 75);
+}
 
-    slider.setTabStop(false);
-    EXPECT_FALSE(slider.tabStop());
-    EXPECT_NE(slider.focusPolicy(), Qt::NoFocus); // it can still be given the focus
-    slider.setTabStop(true);
-    EXPECT_TRUE(slider.tabStop());
+// The Tab key passes over a slider that is no tab stop; the program can
+// still give it the focus.
+TEST(Slider, TabStopDecidesWhetherTheTabKeyLandsOnIt)
+{
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* slider = new Slider(&window);
+    auto* after = new QLineEdit(&window);
+    QWidget::setTabOrder(before, slider);
+    QWidget::setTabOrder(slider, after);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    auto tabFrom = [&](QWidget* from) {
+        from->setFocus();
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(from, &tab);
+        return QApplication::focusWidget();
+    };
+
+    slider->setTabStop(false);
+    EXPECT_EQ(tabFrom(before), after);
+    slider->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), slider);
+    slider->setTabStop(true);
+    EXPECT_EQ(tabFrom(before), slider);
 }

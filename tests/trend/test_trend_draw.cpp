@@ -4,6 +4,7 @@
 #include "trend/trend_chart.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -27,7 +28,7 @@ struct ChartFixture {
             chart.Label7[j] = labels.back().get();
         }
     }
-    // Point n at 10:00:00 + n seconds of day 40000 + n / 1000.
+    // Point n at 10:00:00 + n seconds of day 40000.
     void fillClock()
     {
         for (int n = 1; n < kPoints - 1; ++n) {
@@ -48,9 +49,10 @@ struct ChartFixture {
     std::vector<std::unique_ptr<QLabel>> labels;
 };
 
-QString clockText(int secondsAfterTen)
+// A day in the system's short date format.
+QString shortDate(int year, int month, int day)
 {
-    return timeText(10 * 3600 * kSecond + secondsAfterTen * kSecond);
+    return QLocale().toString(QDate(year, month, day), QLocale::ShortFormat);
 }
 
 } // namespace
@@ -209,6 +211,18 @@ TEST(TrendDraw, OpSitsOnItsOwnAxisPerWindow)
 
 TEST(TrendDraw, TimeLabelsAtEveryZoomLevel)
 {
+    // Point n holds 10:00:00 + n s; the labels start at the point after
+    // the left edge (180, 120, 60, 0) and lie zoom x 10 points apart.
+    const char* const labels[4][9] = {
+        {"10:03:01", "10:03:11", "10:03:21", "10:03:31", "10:03:41", "10:03:51", "10:04:01",
+         "10:04:11", "10:04:21"},
+        {"10:02:01", "10:02:21", "10:02:41", "10:03:01", "10:03:21", "10:03:41", "10:04:01",
+         "10:04:21", "10:04:41"},
+        {"10:01:01", "10:01:31", "10:02:01", "10:02:31", "10:03:01", "10:03:31", "10:04:01",
+         "10:04:31", "10:05:01"},
+        {"10:00:01", "10:00:41", "10:01:21", "10:02:01", "10:02:41", "10:03:21", "10:04:01",
+         "10:04:41", "10:05:21"},
+    };
     for (int zoom = 1; zoom <= 4; ++zoom) {
         ChartFixture f;
         f.fillClock();
@@ -216,9 +230,8 @@ TEST(TrendDraw, TimeLabelsAtEveryZoomLevel)
         f.setZoom(zoom);
         f.chart.DrawTrend(sharedScale(1500, 0));
         for (int j = 0; j < 9; ++j) {
-            const int p = j * zoom * 10 + f.chart.FirstIdx + 1;
-            EXPECT_EQ(f.time(j), clockText(p)) << "zoom " << zoom << " label " << j;
-            EXPECT_EQ(f.date(j), dateText(40000));
+            EXPECT_EQ(f.time(j), labels[zoom - 1][j]) << "zoom " << zoom << " label " << j;
+            EXPECT_EQ(f.date(j), shortDate(2009, 7, 6)); // day 40000
         }
     }
 }
@@ -246,9 +259,10 @@ TEST(TrendDraw, LiveLabelsSevenAndEightPerWindow)
         EXPECT_EQ(f.time(6), row.six);
         EXPECT_EQ(f.time(7), row.seven);
         EXPECT_EQ(f.time(8), row.eight);
-        EXPECT_EQ(f.date(6), dateText(40000));
-        EXPECT_EQ(f.date(7), dateText(row.nextDay ? 40001 : 40000)) << row.seven;
-        EXPECT_EQ(f.date(8), dateText(row.nextDay ? 40001 : 40000)) << row.eight;
+        const QString day = shortDate(2009, 7, 6), next = shortDate(2009, 7, 7); // 40000, 40001
+        EXPECT_EQ(f.date(6), day);
+        EXPECT_EQ(f.date(7), row.nextDay ? next : day) << row.seven;
+        EXPECT_EQ(f.date(8), row.nextDay ? next : day) << row.eight;
     }
 }
 
@@ -258,7 +272,7 @@ TEST(TrendDraw, EmptyPointsShowMidnightOfDayZero)
     f.chart.DrawTrend(sharedScale(1500, 0));
     for (int j = 0; j < 7; ++j) {
         EXPECT_EQ(f.time(j), "00:00:00");
-        EXPECT_EQ(f.date(j), dateText(0));
+        EXPECT_EQ(f.date(j), shortDate(1899, 12, 30));
     }
 }
 

@@ -63,7 +63,7 @@ TEST_F(MainWindowTrend, SetUpLoadsTheNewestRecordsAndStartsLive)
         EXPECT_EQ(p.Label6(k).text(), fixed[k]);
     EXPECT_TRUE(p.Timer2.Enabled());
     // The first drawing labelled the axis with the newest records' times.
-    EXPECT_EQ(p.Label4(6).text(), trend::timeText(p.chart.TrendTime[241]));
+    EXPECT_EQ(p.Label4(6).text(), "14:59:59"); // record 1000, a second before now
     EXPECT_EQ(p.pt->scaleWidth(), 12008);
     EXPECT_EQ(p.pt->scaleHeight(), 7508);
 }
@@ -149,19 +149,21 @@ TEST_F(MainWindowTrend, ZoomStepsItsButtonsAndTheSliderSteps)
     TrendPanel& p = chartOf(w);
     const struct {
         bool out;
-        int zoom, step;
+        int zoom;
+        double xStep; // twips per point
+        int step;
         bool zoomInEnabled, zoomOutEnabled;
     } steps[] = {
-        {true, 2, 75, true, true},    {true, 3, 50, true, true},  {true, 4, 38, true, false},
-        {true, 4, 38, true, false}, // F1 at level 4: refused by its guard
-        {false, 3, 50, true, true},   {false, 2, 75, true, true}, {false, 1, 150, false, true},
-        {false, 1, 150, false, true}, // F2 at level 1
+        {true, 2, 75, 75, true, true},     {true, 3, 50, 50, true, true},
+        {true, 4, 37.5, 38, true, false},  {true, 4, 37.5, 38, true, false}, // F1 at level 4
+        {false, 3, 50, 50, true, true},    {false, 2, 75, 75, true, true},
+        {false, 1, 150, 150, false, true}, {false, 1, 150, 150, false, true}, // F2 at level 1
     };
     for (const auto& s : steps) {
         int key = s.out ? 112 : 113;
         w.Form_KeyDown(key, 0);
         EXPECT_EQ(p.chart.Zoom, s.zoom);
-        EXPECT_EQ(p.chart.XStep, trend::zoomLevel(s.zoom)->xStep);
+        EXPECT_EQ(p.chart.XStep, s.xStep);
         EXPECT_EQ(p.hc->smallChange(), s.step);
         EXPECT_EQ(p.hc->largeChange(), s.step);
         EXPECT_EQ(p.Command3->isEnabled(), s.zoomInEnabled) << s.zoom;
@@ -184,22 +186,22 @@ TEST_F(MainWindowTrend, RulerOnStopsTheLoopAndTheCursorReadsThePoints)
     EXPECT_EQ(p.Line1->x1(), 1);
     EXPECT_EQ(p.Line1->y2(), 330);
 
-    p.hc->setValue(1500); // 10 points right of point 180
-    const int point = 190;
+    p.hc->setValue(1500); // 10 points right of point 180: point 190
     EXPECT_EQ(p.Line1->borderColor(), 0xFFC000C0);
     EXPECT_EQ(p.Line1->x1(), 1500);
     EXPECT_EQ(p.Line1->y2(), 7500);
-    EXPECT_EQ(w.Label2(9).text(), trend::dateText(p.chart.TrendDate[point]));
-    EXPECT_EQ(w.Label2(10).text(), trend::timeText(p.chart.TrendTime[point]));
+    // Record 949, 52 s before now; channel k holds 949 + k.
+    EXPECT_EQ(w.Label2(9).text(), QLocale().toString(QDate(2026, 3, 14), QLocale::ShortFormat));
+    EXPECT_EQ(w.Label2(10).text(), "14:59:08");
     for (int k = 0; k < 6; ++k) {
-        EXPECT_EQ(w.D_3W(k).text(), singleText(p.chart.TrendData[point][k])) << k;
+        EXPECT_EQ(w.D_3W(k).text(), QString::number(949 + k)) << k;
         EXPECT_EQ(rgbOf(&w.D_3W(k)), kYellow) << k;
     }
     EXPECT_EQ(w.D_3W(0).text(), "949"); // record 949 is point 190
     EXPECT_EQ(rgbOf(&w.Label2(9)), kYellow);
     // The clock leaves the cursor's labels alone.
     w.Timer3.fire();
-    EXPECT_EQ(w.Label2(10).text(), trend::timeText(p.chart.TrendTime[point]));
+    EXPECT_EQ(w.Label2(10).text(), "14:59:08");
 
     Clock::advance(10'000);
     recordFast(1001, 5, 1005);
@@ -312,51 +314,96 @@ TEST_F(MainWindowTrend, PagingStopsAtTheOldestRecord)
     }
 }
 
-TEST_F(MainWindowTrend, PagingIntoTheTopOfAWrappedRing)
+// A ring that has gone round holds 65500 records: the oldest is the one
+// after the newest id, and paging runs on across the end of the ids into it.
+TEST_F(MainWindowTrend, PagingAroundAWrappedRing)
 {
-    recordFastWrapped(60);
-    ssqx& w = openMain();
-    TrendPanel& p = chartOf(w);
-    EXPECT_TRUE(p.RingWrapped);
-    p.Command8_Click();
-    EXPECT_FALSE(p.AtOldest);
-    EXPECT_EQ(p.chart.WinEnd, 65500);
-    EXPECT_EQ(idAt(p, 1), 65180);
-    EXPECT_EQ(idAt(p, 321), 65500);
-    p.Command8_Click();
-    EXPECT_EQ(p.chart.WinEnd, 65440);
+    const struct {
+        int newest;  // CurId; the ids above it are the oldest records
+        int page;    // PageOff of the page loaded
+        int winEnd;  // the id of its newest record
+        int points[4][2]; // point, the id it holds
+    } rows[] = {
+        {60, 1, 65500, {{1, 65180}, {321, 65500}}}, // into the top of the ids
+        {60, 2, 65440, {{1, 65120}, {321, 65440}}},
+        {300, 1, 240, {{1, 65420}, {81, 65500}, {82, 1}, {321, 240}}}, // across the end
+        {40000, 546, 7240, {{1, 6920}, {321, 7240}}},
+        {40000, 547, 7180, {{1, 6860}, {321, 7180}}}, // past 60 x 546, the 16-bit limit
+        {40000, 1086, 40340, {{1, 40020}, {321, 40340}}},
+        // The last page: the 321 oldest records, not the newest ones after them.
+        {40000, 1087, 40321, {{1, 40001}, {321, 40321}}},
+    };
+    int filled = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.newest << " page " << row.page);
+        if (row.newest != filled) {
+            db.exec("DELETE FROM pv_data");
+            recordFastWrapped(row.newest);
+            filled = row.newest;
+        }
+        ssqx& w = openMain();
+        TrendPanel& p = chartOf(w);
+        EXPECT_TRUE(p.RingWrapped);
+        p.PageOff = row.page - 1;
+        p.Command8_Click();
+        EXPECT_FALSE(p.AtOldest);
+        EXPECT_EQ(p.PageOff, row.page);
+        EXPECT_EQ(p.chart.WinEnd, row.winEnd);
+        for (const auto& [point, id] : row.points)
+            if (point) EXPECT_EQ(idAt(p, point), id) << "point " << point;
+        w.CloseGuard = false;
+        w.unload();
+        disposeUnloadedForms();
+    }
 }
 
-TEST_F(MainWindowTrend, PagingAcrossTheEndOfAWrappedRing)
-{
-    // E = 300 - 60 lies within the first 321 ids: the page wraps into the top.
-    recordFastWrapped(300);
-    ssqx& w = openMain();
-    TrendPanel& p = chartOf(w);
-    p.Command8_Click();
-    EXPECT_FALSE(p.AtOldest);
-    EXPECT_EQ(p.chart.WinEnd, 240);
-    EXPECT_EQ(idAt(p, 1), 65420);
-    EXPECT_EQ(idAt(p, 81), 65500);
-    EXPECT_EQ(idAt(p, 82), 1);
-    EXPECT_EQ(idAt(p, 321), 240);
-}
-
-TEST_F(MainWindowTrend, PagingNeverGoesBeyondSixteenBitOffsets)
+// From the live view of both windows on full rings, by key F7 in the main
+// window and the slider's left end in the history window: the last page
+// reached holds the oldest record, and the next step older is refused.
+TEST_F(MainWindowTrend, PagingReachesTheOldestRecordOfAFullWrappedRingAndStopsThere)
 {
     recordFastWrapped(40000);
-    ssqx& w = openMain();
-    TrendPanel& p = chartOf(w);
-    p.PageOff = TrendPanel::kMaxPageOff - 1;
-    p.Command8_Click();
-    EXPECT_EQ(p.PageOff, 546);
-    EXPECT_EQ(p.chart.WinEnd, 40000 - 60 * 546);
-    p.Command8_Click();
-    EXPECT_TRUE(p.AtOldest);
-    EXPECT_EQ(p.PageOff, 546);
-    p.Command7_Click();
-    EXPECT_EQ(p.PageOff, 545);
-    EXPECT_EQ(p.chart.WinEnd, 40000 - 60 * 545);
+    db.fillRing("Lpv_wdjl", 40001, 25500, Clock::now().addSecs(-655000), 10);
+    db.fillRing("Lpv_wdjl", 1, 40000, Clock::now().addSecs(-400000), 10);
+    db.exec("UPDATE sl_void SET lw_cur = 40000");
+    // 65500 records back from 15:00:00 on 14 March 2026: 18 h 11 min 40 s of
+    // one-second records, 7 d 13 h 56 min 40 s of ten-second ones.
+    const QDateTime oldestFast(QDate(2026, 3, 13), QTime(20, 48, 20));
+    const QDateTime oldestSlow(QDate(2026, 3, 7), QTime(1, 3, 20));
+    auto walk = [&](auto& window, const QDateTime& oldest, bool bySlider) {
+        TrendPanel& p = chartOf(window);
+        if (bySlider) p.Command5_Click(); // the ruler on
+        auto f7 = [&] {
+            int key = 118;
+            if (!bySlider) {
+                window.Form_KeyDown(key, 0);
+                return;
+            }
+            p.hc->setValue(0);
+            p.hc->setValue(-1);
+        };
+        int accepted = 0;
+        for (f7(); !p.AtOldest && accepted < 2000; f7())
+            ++accepted;
+        EXPECT_EQ(accepted, 1087); // 60 x 1087 + 321 reaches past 65500 records
+        EXPECT_EQ(p.PageOff, 1088);
+        EXPECT_FALSE(p.Command8->isEnabled());
+        EXPECT_EQ(p.chart.WinEnd, 40321) << "the refused F7 loads nothing";
+        EXPECT_EQ(idAt(p, 1), 40001);
+        EXPECT_EQ(p.chart.TrendDate[1], TempDb::oleDate(oldest));
+        EXPECT_EQ(p.chart.TrendTime[1], TempDb::oleTime(oldest));
+        EXPECT_EQ(idAt(p, 321), 40321);
+        f7();
+        EXPECT_EQ(p.PageOff, 1088) << "refused by its guard";
+    };
+    {
+        SCOPED_TRACE("main window");
+        walk(openMain(), oldestFast, false);
+    }
+    {
+        SCOPED_TRACE("history window");
+        walk(openHistory(), oldestSlow, true);
+    }
 }
 
 TEST_F(MainWindowTrend, SliderEndsPage)

@@ -1,0 +1,121 @@
+// The parameter rows of the configuration window as data. Row i stands for
+// holding register 0x1000 + i; the window builds its controls from the rows
+// and runs every row through one routine per coding (param_coding.h).
+//
+// The rows come in two tables of their own: inputRows() (tabs 1 to 5,
+// config_rows_inputs.cpp) and outputRows() (tabs 6 to 12 and the network
+// block, config_rows_outputs.cpp). Within a register block the read cycle
+// shows the rows in the order of the tables, inputs first.
+#pragma once
+
+#include "platform/twips.h"
+
+#include <cstdint>
+#include <span>
+
+class QWidget;
+
+namespace config {
+
+// How a row turns its entry into a register value and a register value into
+// the text of its read-back label.
+enum class ParamCoding {
+    Code,       // list entry's code; a text per code
+    Tenths,     // entry x 10; v / 10 with one decimal
+    MainScaled, // ToRaw1 of a complete number; ToEng1
+    AuxScaled,  // ToRaw2 of the leading number; ToEng2
+    Plain,      // the leading number; v
+    Electrical, // entry x ElectricalScale; v / 1000 (v / 100 for millivolt inputs)
+};
+
+// Where a row departs from its coding's common rule.
+enum class Variant : uint8_t {
+    None,
+    // Tenths in double precision, shown as the shortest decimal text (300
+    // shows 30).
+    DoubleTenths,
+    // MainScaled whose entry is read by its leading number (an empty box is 0).
+    LeadingEntry,
+};
+
+// The text that a coded row's read-back label shows for a code. A numbered
+// text is followed by the row's number (the alarm's: "上限报警" + "1").
+struct CodeText {
+    int32_t code;
+    const char* text;
+    bool numbered = false;
+};
+
+// A list that rows share: its entries (entry k at position k; the code of an
+// entry is its EntryCode) and the read-back texts per code.
+struct CodeList {
+    std::span<const char* const> entries;
+    std::span<const CodeText> texts;
+};
+
+// An entry of a shared list that one row words otherwise.
+struct EntryText {
+    int position;
+    const char* text;
+};
+
+// Where the rows of a group stand (twips, in the page of their tab, or in
+// the window for the network block): the Left and width of each control, the
+// Top of line 0 and the distance between lines.
+struct Columns {
+    int nameLeft, nameWidth;
+    int valueLeft, valueWidth;
+    int entryLeft, entryWidth;
+    int buttonLeft, buttonWidth;
+    int helpLeft, helpWidth;
+    int firstTop, pitch;
+};
+
+inline constexpr uint32_t kHelpColor = 0x0000C0; // #RRGGBB
+
+struct ConfigRow {
+    int index;              // parameter i: register 0x1000 + i, index of D_4W, T_3RW, Command1
+    int tab;                // 1..12, 0 = the network block below the tabs
+    const Columns* columns; // the row's column places
+    double line;            // its line in the columns (fractions allowed)
+    const char* name;       // Label1
+    ParamCoding coding;
+    Variant variant = Variant::None;
+    // A coded row's list: the list control's name ("Combo0") and its data;
+    // a row without a list has the text box T_3RW(i).
+    const char* combo = nullptr;
+    const CodeList* list = nullptr;
+    std::span<const EntryText> ownEntries = {}; // entries worded otherwise
+    std::span<const CodeText> ownTexts = {};    // read-back texts in place of the list's
+    const char* number = nullptr;               // follows the numbered texts
+    const char* initialText = nullptr;          // the text box's design text
+    const char* help = nullptr;                 // Label2, right of the row; nullptr: none
+    double helpLines = 1;                       // height of the help label in lines
+    uint32_t helpColor = kHelpColor;
+    int entryWidth = 0;                         // 0: the columns' width
+    bool rereadsScaling = false;                // ScalingReread after the write
+};
+
+// A label of a tab that belongs to no single row (help under a group of rows).
+struct FreeLabel {
+    int tab; // 1..12, 0 = the window
+    TwipsRect place;
+    const char* text;
+    uint32_t color = kHelpColor;
+};
+
+// A picture: its name (Image1, Picture1, ...), tab (0 = the window), place,
+// and the routine that makes its widget in the given parent.
+struct ConfigPicture {
+    const char* name;
+    int tab;
+    TwipsRect place;
+    QWidget* (*make)(QWidget* parent);
+};
+
+std::span<const ConfigRow> inputRows();
+std::span<const ConfigRow> outputRows();
+std::span<const FreeLabel> outputLabels();
+std::span<const ConfigPicture> pictures();
+
+} // namespace config

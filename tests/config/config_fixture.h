@@ -1,0 +1,41 @@
+#pragma once
+// A fresh process state and fake link for each test of the configuration
+// window; the window is unloaded and destroyed afterwards.
+#include "config/config1.h"
+#include "core/state.h"
+#include "fake_link.h"
+#include "platform/window_platform.h"
+
+#include <gtest/gtest.h>
+
+class ConfigWindowTest : public testing::Test {
+protected:
+    void SetUp() override { resetProcessState(); }
+
+    void TearDown() override
+    {
+        if (CONFIG1* window = loadedForm<CONFIG1>()) {
+            window->CloseGuard = false;
+            window->unload();
+        }
+        disposeUnloadedForms();
+        resetProcessState();
+    }
+
+    // The window, loaded (not shown) as OpenPage creates it.
+    CONFIG1& open() { return loadForm<CONFIG1>(); }
+
+    // Sets holding register 0x1000 + index at the fake controller.
+    void param(int index, int32_t value) { link.holding[0x1000 + index] = value; }
+
+    // The Set_4X_D1 calls so far as (register, value).
+    std::vector<std::pair<int32_t, int32_t>> writes() const
+    {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (const FakeLink::Call& c : link.calls)
+            if (c.op == "Set_4X_D1") out.emplace_back(c.number, c.arg);
+        return out;
+    }
+
+    FakeLink link;
+};
