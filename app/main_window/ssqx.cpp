@@ -7,7 +7,10 @@
 #include "core/scaling.h"
 #include "core/state.h"
 #include "main_window/open_page.h"
+#include "pages/alm1.h"
 #include "pages/fenzuout1.h"
+#include "pages/pid1.h"
+#include "pages/pidc.h"
 #include "pages/tech.h"
 #include "platform/clock.h"
 #include "platform/frame_control.h"
@@ -331,10 +334,10 @@ void ssqx::Form_KeyDown(int& KeyCode, int)
 
 // The pages open from here once they exist.
 void ssqx::Command14_Click() { OpenPage<Tech>(); }
-void ssqx::Command15_Click() {}
-void ssqx::Command16_Click() {}
+void ssqx::Command15_Click() { OpenPage<ALM1>(); }
+void ssqx::Command16_Click() { OpenPage<PIDC>(); }
 void ssqx::Command21_Click() { OpenPage<CONFIG1>(); }
-void ssqx::Command22_Click() {}
+void ssqx::Command22_Click() { OpenPage<PID1>(); }
 void ssqx::Command24_Click() { OpenPage<Fenzuout1>(); }
 
 // ---------------------------------------------------------------- main loop
