@@ -4,7 +4,10 @@
 #include "config/config1.h"
 #include "fake_link.h"
 #include "main_window_fixture.h"
+#include "pages/alm1.h"
 #include "pages/fenzuout1.h"
+#include "pages/pid1.h"
+#include "pages/pidc.h"
 #include "pages/tech.h"
 
 namespace {
@@ -40,7 +43,9 @@ const PageButton kPageButtons[] = {
     {"Curve Set", &ssqx::Command14, page<Tech, &Tech::Command11>()},
     {"OUT Guoup", &ssqx::Command24, page<Fenzuout1, &Fenzuout1::Command1>()},
     {"CONFIG", &ssqx::Command21, page<CONFIG1, &CONFIG1::Command11>()},
-    // "PID", "PID Group" and "Alarm Set" come here with their windows.
+    {"PID", &ssqx::Command16, page<PIDC, &PIDC::Command2>()},
+    {"PID Group", &ssqx::Command22, page<PID1, &PID1::Command2>()},
+    {"Alarm Set", &ssqx::Command15, page<ALM1, &ALM1::Command1>()},
 };
 
 class PageButtons : public MainWindowTest {
