@@ -4,12 +4,12 @@
 // at most 1.05 times its reads. The display part alone (the cycle on a link
 // that answers at once) should stay under 1 ms of CPU, and opening the window
 // with its twelve tabs under 200 ms.
+#include "bench_support.h"
 #include "config/config1.h"
 #include "core/controller_link.h"
 #include "core/state.h"
 #include "fake_link.h"
 #include "platform/window_platform.h"
-#include "sim_line.h"
 
 #include <QApplication>
 
@@ -105,21 +105,5 @@ BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    std::unique_ptr<SimLine> line;
-    try {
-        line = std::make_unique<SimLine>(std::vector<std::string>{});
-    } catch (const std::exception& e) {
-        std::cerr << "bench_config: the simulator's line does not open: " << e.what() << "\n";
-        return 1;
-    }
-    library = &line->library;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    closeWindow();
-    return 0;
+    return bench::runOnTheSimulatorLine(argc, argv, "bench_config", library, closeWindow);
 }

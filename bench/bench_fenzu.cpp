@@ -1,13 +1,13 @@
 // One refresh tick of the output-limit-group page against tz7315-sim on a
-// pseudo-terminal (no line delay), through liblinkra.so beside this
-// program, side by side with its two reads called alone: the tick should
-// cost at most 1.1 times its reads. The display part alone (decoding the
+// pseudo-terminal (no line delay), through the real liblinkra.so, side by
+// side with its two reads called alone: the tick should cost at most 1.1
+// times its reads. The display part alone (decoding the
 // block, the 84 group cells and the enable label) is measured on a link
 // that answers at once, with every cell changing on every tick.
+#include "bench_support.h"
 #include "core/controller_link.h"
 #include "core/state.h"
 #include "pages/fenzuout1.h"
-#include "sim_process.h"
 
 #include <QApplication>
 
@@ -126,30 +126,11 @@ BENCHMARK(BM_DisplayPart)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    auto sim = std::make_unique<SimProcess>();
-    setenv("LINKRA_COM1", sim->device().c_str(), 1);
-    LinkLibrary besideUs(LinkLibrary::besideProgram());
-    library = &besideUs;
-    replaceControllerLink(library);
-    PortNo = 1;
-    SlaveAddr = 1;
-    if (library->OpenPort_Modbus(1, 2, 2) != 0) {
-        std::cerr << "bench_fenzu: cannot open the simulator's line " << sim->device() << "\n";
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    library->ClosePort_Modbus(1);
-    if (Fenzuout1* page = loadedForm<Fenzuout1>()) {
-        page->CloseGuard = false;
-        page->unload();
-    }
-    disposeUnloadedForms();
-    replaceControllerLink(nullptr);
-    return 0;
+    return bench::runOnTheSimulatorLine(argc, argv, "bench_fenzu", library, [] {
+        if (Fenzuout1* page = loadedForm<Fenzuout1>()) {
+            page->CloseGuard = false;
+            page->unload();
+        }
+        disposeUnloadedForms();
+    });
 }

@@ -1,12 +1,12 @@
 // One poll tick of Met1 against tz7315-sim on a pseudo-terminal (no line
-// delay), through liblinkra.so beside this program, side by side with the
-// same link transactions called alone. The tick should cost at most 1.1
-// times its transactions: the yields and the decoding add next to nothing.
+// delay), through the real liblinkra.so, side by side with the same link
+// transactions called alone. The tick should cost at most 1.1 times its
+// transactions: the yields and the decoding add next to nothing.
+#include "bench_support.h"
 #include "core/controller_link.h"
 #include "core/met1.h"
 #include "core/state.h"
 #include "platform/form.h"
-#include "sim_process.h"
 
 #include <QApplication>
 
@@ -74,27 +74,8 @@ BENCHMARK(BM_TransactionsAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    auto sim = std::make_unique<SimProcess>();
-    setenv("LINKRA_COM1", sim->device().c_str(), 1);
-    LinkLibrary besideUs(LinkLibrary::besideProgram());
-    library = &besideUs;
-    replaceControllerLink(library);
-    PortNo = 1;
-    SlaveAddr = 1;
-    if (library->OpenPort_Modbus(1, 2, 2) != 0) {
-        std::cerr << "bench_poll: cannot open the simulator's line " << sim->device() << "\n";
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    library->ClosePort_Modbus(1);
-    unloadForm<Met1>();
-    disposeUnloadedForms();
-    replaceControllerLink(nullptr);
-    return 0;
+    return bench::runOnTheSimulatorLine(argc, argv, "bench_poll", library, [] {
+        unloadForm<Met1>();
+        disposeUnloadedForms();
+    });
 }

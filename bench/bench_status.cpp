@@ -3,6 +3,7 @@
 //
 //     build/bin/bench_status                          # both
 //     build/bin/bench_status --benchmark_filter=Refresh
+#include "bench_support.h"
 #include "core/met1.h"
 #include "core/state.h"
 #include "main_window/ssqx.h"
@@ -65,13 +66,7 @@ void refresh(benchmark::State& state, bool moving, bool repaint)
     for (auto _ : state) {
         if (moving) fillImage(++step);
         w.RefreshStatus();
-        if (repaint) {
-            QCoreApplication::processEvents();
-        } else {
-            state.PauseTiming();
-            QCoreApplication::processEvents();
-            state.ResumeTiming();
-        }
+        bench::handlePostedEvents(state, repaint);
     }
     w.CloseGuard = false;
     w.unload();

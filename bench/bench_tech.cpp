@@ -4,13 +4,13 @@
 //
 //     build-bench/bin/bench_tech
 //     build-bench/bin/bench_tech --benchmark_filter=Upload
+#include "bench_support.h"
 #include "core/controller_link.h"
 #include "core/state.h"
 #include "main_window/open_page.h"
 #include "main_window/ssqx.h"
 #include "pages/tech.h"
 #include "platform/form.h"
-#include "sim_process.h"
 #include "temp_dir.h"
 
 #include <benchmark/benchmark.h>
@@ -58,13 +58,7 @@ void refreshTick(benchmark::State& state, bool repaint)
         fillProgram(page, ++step);
         state.ResumeTiming();
         page.Timer1.fire();
-        if (repaint) {
-            QCoreApplication::processEvents();
-        } else {
-            state.PauseTiming();
-            QCoreApplication::processEvents();
-            state.ResumeTiming();
-        }
+        bench::handlePostedEvents(state, repaint);
     }
     page.CloseGuard = false;
     page.unload();
@@ -109,35 +103,12 @@ BENCHMARK(BM_TechOpenPage)->Unit(benchmark::kMillisecond);
 
 // The upload on the simulator beside the same three 64-register reads made
 // directly through the library, in the same run.
-class UploadOnSimulator {
-public:
-    UploadOnSimulator()
-    {
-        setenv("LINKRA_COM1", sim.device().c_str(), 1);
-        resetProcessState();
-        before = replaceControllerLink(&library);
-        PortNo = 1;
-        SlaveAddr = 1;
-        library.OpenPort_Modbus(1, 2, 2);
-    }
-    ~UploadOnSimulator()
-    {
-        library.ClosePort_Modbus(1);
-        replaceControllerLink(before);
-        unsetenv("LINKRA_COM1");
-    }
-
-    // Replies take the time of their bytes on a 19200 bit/s line, as at a
-    // controller.
-    SimProcess sim{{"--line-delay"}};
-    LinkLibrary library{LinkLibrary::besideProgram()};
-    ControllerLink* before = nullptr;
-};
-
-UploadOnSimulator& simulator()
+// Replies take the time of their bytes on a 19200 bit/s line, as at a
+// controller.
+SimLine& simulator()
 {
-    static UploadOnSimulator instance;
-    return instance;
+    static SimLine line({"--line-delay"});
+    return line;
 }
 
 void threeReads(ControllerLink& link, std::array<int32_t, 251>& buf)

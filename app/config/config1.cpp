@@ -5,6 +5,7 @@
 #include "core/scaling_block.h"
 #include "core/state.h"
 #include "core/write_holding.h"
+#include "platform/layout_table.h"
 
 #include <QFont>
 
@@ -70,7 +71,7 @@ QString qs(const char* utf8)
 
 QString indexed(const char* name, int index)
 {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+    return QString::fromStdString(layout_table::controlName(name, index));
 }
 
 int lineTop(const config::Columns& c, double line)

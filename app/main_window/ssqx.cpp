@@ -7,7 +7,10 @@
 #include "core/scaling.h"
 #include "core/state.h"
 #include "main_window/open_page.h"
+#include "pages/alm1.h"
 #include "pages/fenzuout1.h"
+#include "pages/pid1.h"
+#include "pages/pidc.h"
 #include "pages/tech.h"
 #include "platform/clock.h"
 #include "platform/frame_control.h"
@@ -42,12 +45,7 @@ const std::pair<const char*, LabelArray> kLabelArrays[] = {
     {"Label3", &ssqx::Label3}, {"Label12", &ssqx::Label12}, {"Label13", &ssqx::Label13},
 };
 
-struct Button {
-    const char* name;
-    QPushButton* ssqx::*member;
-    void (ssqx::*click)();
-};
-const Button kButtons[] = {
+const layout_table::Button<ssqx> kButtons[] = {
     {"Command1", &ssqx::Command1, &ssqx::Command1_Click},
     {"Command9", &ssqx::Command9, &ssqx::Command9_Click},
     {"Command10", &ssqx::Command10, &ssqx::Command10_Click},
@@ -83,12 +81,7 @@ const std::pair<const char*, Frame * ssqx::*> kFrames[] = {
     {"Frame10", &ssqx::Frame10},
 };
 
-template <class Table> auto memberOf(const Table& table, std::string_view name)
-{
-    for (const auto& entry : table)
-        if (name == entry.first) return entry.second;
-    return decltype(table[0].second){};
-}
+using layout_table::memberOf;
 
 QString qs(const char* utf8)
 {
@@ -192,14 +185,13 @@ ssqx::~ssqx() = default;
 
 void ssqx::build()
 {
-    for (const auto& place : ssqx_layout::placements()) {
-        QWidget* parent = place.parent ? byName_.at(place.parent) : this;
-        for (int i = 0; i < place.count; ++i) {
-            QWidget* w = create(place, i, parent);
-            placeTwips(w, {place.x + i * place.dx, place.y + i * place.dy, place.w, place.h});
-        }
+    const auto placements = ssqx_layout::placements();
+    layout_table::buildRuns(placements, this, controls_,
+                            [this](const ssqx_layout::Placement& place, int i, QWidget* parent) {
+                                return create(place, i, parent);
+                            });
+    for (const auto& place : placements)
         if (place.kind == Kind::Value) fitPanelFont(place);
-    }
 }
 
 // One font for the labels of a run of the status panel, small enough for
@@ -224,7 +216,7 @@ void ssqx::fitPanelFont(const ssqx_layout::Placement& place)
 }
 
 // Creates the i-th control of a placement with its design caption and
-// colour, names it and binds it to its member.
+// colour and binds it to its member.
 QWidget* ssqx::create(const ssqx_layout::Placement& place, int i, QWidget* parent)
 {
     const QString caption = QString::fromUtf8(ssqx_layout::captionOf(place, i));
@@ -249,8 +241,7 @@ QWidget* ssqx::create(const ssqx_layout::Placement& place, int i, QWidget* paren
     }
     case Kind::Button: {
         auto* button = new QPushButton(caption, parent);
-        for (const Button& b : kButtons)
-            if (std::string_view(place.name) == b.name) this->*b.member = button;
+        layout_table::bindButton(*this, kButtons, place.name, button);
         w = button;
         break;
     }
@@ -275,18 +266,12 @@ QWidget* ssqx::create(const ssqx_layout::Placement& place, int i, QWidget* paren
         break;
     }
     }
-    const std::string name =
-        place.first < 0 ? place.name : std::string(place.name) + "(" + std::to_string(index) + ")";
-    w->setObjectName(QString::fromStdString(name));
-    byName_[name] = w;
     return w;
 }
 
 void ssqx::connectHandlers()
 {
-    for (const Button& b : kButtons)
-        connect(this->*b.member, &QPushButton::clicked, this,
-                [this, click = b.click] { (this->*click)(); });
+    layout_table::connectButtons(*this, kButtons);
 }
 
 void ssqx::setTrend(std::unique_ptr<MainTrend> trend)
@@ -349,10 +334,10 @@ void ssqx::Form_KeyDown(int& KeyCode, int)
 
 // The pages open from here once they exist.
 void ssqx::Command14_Click() { OpenPage<Tech>(); }
-void ssqx::Command15_Click() {}
-void ssqx::Command16_Click() {}
+void ssqx::Command15_Click() { OpenPage<ALM1>(); }
+void ssqx::Command16_Click() { OpenPage<PIDC>(); }
 void ssqx::Command21_Click() { OpenPage<CONFIG1>(); }
-void ssqx::Command22_Click() {}
+void ssqx::Command22_Click() { OpenPage<PID1>(); }
 void ssqx::Command24_Click() { OpenPage<Fenzuout1>(); }
 
 // ---------------------------------------------------------------- main loop

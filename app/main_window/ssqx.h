@@ -95,6 +95,6 @@ private:
     void toggleCoil(int coil);
     void showRow(QLabel* label, const status::Row& row, double value);
 
-    std::map<std::string, QWidget*> byName_;
+    layout_table::Controls controls_;
     std::unique_ptr<MainTrend> trend_;
 };

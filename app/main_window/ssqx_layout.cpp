@@ -126,15 +126,4 @@ std::span<const List> lists()
     return kLists;
 }
 
-std::string_view captionOf(const Placement& run, int i)
-{
-    std::string_view all = run.captions ? run.captions : "";
-    for (; i > 0; --i) {
-        auto bar = all.find('|');
-        if (bar == std::string_view::npos) break;
-        all.remove_prefix(bar + 1);
-    }
-    return all.substr(0, all.find('|'));
-}
-
 } // namespace ssqx_layout

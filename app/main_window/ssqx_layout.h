@@ -1,6 +1,8 @@
 #pragma once
 // The controls of the main window as data: kind, name and index, container,
 // place in twips and design caption. The window builds itself from these rows.
+#include "platform/layout_table.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -30,27 +32,15 @@ enum class Kind {
 
 enum class Font { Normal, Large };
 
-// `count` controls `name`(first), (first + 1), ..., the i-th placed at
-// (x + i * dx, y + i * dy) inside `parent` (nullptr: the window itself).
-// Controls without an index (count 1, first -1) are single controls.
-struct Placement {
-    Kind kind;
-    const char* name;
-    int first;
-    int count;
-    const char* parent;
-    int x, y, w, h;
-    int dx, dy;
-    const char* captions;   // "|" between the controls' captions; the last one repeats
-    std::uint32_t back = 0; // 0xRRGGBB; 0 keeps the style's colour
+// A run of controls (layout_table::Run) with the font of its texts.
+struct Placement : layout_table::Run<Kind> {
     Font font = Font::Normal;
 };
 
 // In creation order: every frame comes before its children.
 std::span<const Placement> placements();
 
-// The design caption of the i-th control of `run` (0-based within the run).
-std::string_view captionOf(const Placement& run, int i);
+using layout_table::captionOf;
 
 // A list of the main window: its entries in order and the one selected at
 // load. Numbered lists (no explicit entries) hold "from " to "to ", each

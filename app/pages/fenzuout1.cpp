@@ -6,6 +6,8 @@
 #include "core/scaling.h"
 #include "core/state.h"
 #include "core/write_holding.h"
+#include "pages/cell_entry.h"
+#include "platform/layout_table.h"
 
 #include <optional>
 #include <string_view>
@@ -30,21 +32,6 @@ const std::pair<const char*, QLabel * Fenzuout1::*> kLabels[] = {
 QString qs(const char* utf8)
 {
     return QString::fromUtf8(utf8);
-}
-
-// The register value of an accepted entry, stored as the whole number
-// `stored`; empty when the coding gives none or it does not fit the signed
-// 16-bit register (the link would send only its low bits).
-std::optional<int32_t> registerValue(layout::Coding coding, int32_t stored)
-{
-    switch (coding) {
-    case layout::Coding::MainScaled:
-        if (auto raw = ToRaw1(static_cast<float>(stored))) return roundHalfEven<int16_t>(*raw);
-        return std::nullopt;
-    case layout::Coding::Plain:
-        return roundHalfEven<int16_t>(stored);
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -102,8 +89,8 @@ QWidget* Fenzuout1::create(const layout::Placement& place)
             label->setAlignment(Qt::AlignCenter);
             D_4WRWC.add(place.index, label);
         } else {
-            for (const auto& [name, member] : kLabels)
-                if (std::string_view(place.name) == name) this->*member = label;
+            if (const auto member = layout_table::memberOf(kLabels, place.name))
+                this->*member = label;
         }
         w = label;
         break;
@@ -123,10 +110,7 @@ QWidget* Fenzuout1::create(const layout::Placement& place)
         break;
     }
     if (place.back) setBackColor(w, QColor::fromRgb(place.back));
-    const std::string name =
-        place.index < 0 ? std::string(place.name)
-                        : std::string(place.name) + "(" + std::to_string(place.index) + ")";
-    w->setObjectName(QString::fromStdString(name));
+    w->setObjectName(QString::fromStdString(layout_table::controlName(place.name, place.index)));
     return w;
 }
 
@@ -202,12 +186,10 @@ void Fenzuout1::Text1_KeyPress(int& KeyAscii)
     const double x = leadingNumber(Text1->text());
     if (onGroupCell) {
         const layout::Column& column = columns[EditCol];
-        // Tested on the number as typed, before any rounding or scaling.
-        if (x >= column.lowest && x <= column.highest) {
-            const int32_t stored = *roundHalfEven<int32_t>(x);
-            fieldArray(column.field)[EditRow] = stored;
-            if (auto value = registerValue(column.coding, stored))
-                WriteHolding(layout::groupRegister(EditRow, column.field), *value);
+        if (commitCellEntry(x, column.lowest, column.highest,
+                            column.coding == layout::Coding::MainScaled,
+                            fieldArray(column.field)[EditRow],
+                            layout::groupRegister(EditRow, column.field))) {
             MSFlexGrid1->setTextMatrix(EditRow, EditCol, doubleText(x));
             shown_[EditRow][EditCol].reset();
         }

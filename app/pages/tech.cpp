@@ -6,6 +6,7 @@
 #include "core/scaling.h"
 #include "core/state.h"
 #include "core/write_holding.h"
+#include "pages/cell_entry.h"
 
 #include <QLineEdit>
 #include <QShortcut>
@@ -27,12 +28,7 @@ const std::pair<const char*, ComboBox * Tech::*> kCombos[] = {
     {"CB5", &Tech::CB5}, {"CB6", &Tech::CB6}, {"Combo4", &Tech::Combo4},
 };
 
-struct Button {
-    const char* name;
-    QPushButton* Tech::*member;
-    void (Tech::*click)();
-};
-const Button kButtons[] = {
+const layout_table::Button<Tech> kButtons[] = {
     {"Command1b", &Tech::Command1b, &Tech::Command1b_Click},
     {"Command1c", &Tech::Command1c, &Tech::Command1c_Click},
     {"Command1d", &Tech::Command1d, &Tech::Command1d_Click},
@@ -60,12 +56,7 @@ const std::pair<const char*, Frame * Tech::*> kFrames[] = {
     {"Frame3", &Tech::Frame3},
 };
 
-template <class Table> auto memberOf(const Table& table, std::string_view name)
-{
-    for (const auto& entry : table)
-        if (name == entry.first) return entry.second;
-    return decltype(table[0].second){};
-}
+using layout_table::memberOf;
 
 QString qs(const char* utf8)
 {
@@ -83,14 +74,6 @@ const Panel kPanels[] = {
     {PanelStyle::Text, 1200, "当前列"}, {PanelStyle::Text, 900, "0"},
     {PanelStyle::Date, 2000, ""},       {PanelStyle::Time, 2000, ""},
 };
-
-// A register holds a signed 16-bit value; a larger one would reach the
-// controller cut to its low 16 bits, a different number, so none is sent.
-std::optional<int32_t> registerValue(std::optional<int32_t> value)
-{
-    if (value && *value >= INT16_MIN && *value <= INT16_MAX) return value;
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -111,14 +94,12 @@ Tech::Tech()
 
 void Tech::build()
 {
-    for (const auto& place : tech_layout::placements()) {
-        QWidget* parent = place.parent ? byName_.at(place.parent) : this;
-        for (int i = 0; i < place.count; ++i) {
-            const int index = place.first < 0 ? -1 : place.first + i;
-            QWidget* w = create(place.kind, place.name, index, qs(place.caption), place.back, parent);
-            placeTwips(w, {place.x + i * place.dx, place.y + i * place.dy, place.w, place.h});
-        }
-    }
+    layout_table::buildRuns(
+        tech_layout::placements(), this, controls_,
+        [this](const tech_layout::Placement& place, int i, QWidget* parent) {
+            return create(place.kind, place.name, layout_table::indexOf(place, i),
+                          QString::fromUtf8(layout_table::captionOf(place, i)), place.back, parent);
+        });
     Text1->hide();
 }
 
@@ -132,21 +113,21 @@ void Tech::buildSettings()
         const int top = tech_layout::kSettingTops[s.row];
         const int h = tech_layout::kSettingHeight;
         const bool list = s.coding == Coding::ListCode;
-        const auto place = [&](QWidget* w, const tech_layout::Column& c) {
+        const auto place = [&](Kind kind, const char* name, int index, const QString& caption,
+                               std::uint32_t back, const tech_layout::Column& c) {
+            QWidget* w =
+                controls_.add(create(kind, name, index, caption, back, Frame3), name, index);
             placeTwips(w, {c.x, top, c.w, h});
         };
-        place(create(Kind::Label, "Label1", s.k, qs(s.caption), 0, Frame3), g.caption);
-        place(create(list ? Kind::Combo : Kind::Text, s.entry, list ? -1 : s.k, {}, 0xFFFFFF,
-                     Frame3),
-              g.entry);
-        place(create(Kind::Value, "Label3", s.k, {}, tech_layout::kSettingValueBack, Frame3),
-              g.value);
-        place(create(Kind::Button, s.button, list ? -1 : s.k, "DOWN", 0, Frame3), g.button);
+        place(Kind::Label, "Label1", s.k, qs(s.caption), 0, g.caption);
+        place(list ? Kind::Combo : Kind::Text, s.entry, list ? -1 : s.k, {}, 0xFFFFFF, g.entry);
+        place(Kind::Value, "Label3", s.k, {}, tech_layout::kSettingValueBack, g.value);
+        place(Kind::Button, s.button, list ? -1 : s.k, "DOWN", 0, g.button);
     }
 }
 
-// Creates a control with its design caption and colour, names it and binds
-// it to its member.
+// Creates a control with its design caption and colour and binds it to its
+// member.
 QWidget* Tech::create(Kind kind, const std::string& name, int index, const QString& caption,
                       std::uint32_t back, QWidget* parent)
 {
@@ -181,10 +162,8 @@ QWidget* Tech::create(Kind kind, const std::string& name, int index, const QStri
     }
     case Kind::Button: {
         auto* button = new QPushButton(caption, parent);
-        if (index >= 0)
-            Command1.add(index, button);
-        for (const Button& b : kButtons)
-            if (name == b.name) this->*b.member = button;
+        if (index >= 0) Command1.add(index, button);
+        layout_table::bindButton(*this, kButtons, name, button);
         w = button;
         break;
     }
@@ -218,17 +197,12 @@ QWidget* Tech::create(Kind kind, const std::string& name, int index, const QStri
         w = StatusBar1;
         break;
     }
-    const std::string full = index < 0 ? name : name + "(" + std::to_string(index) + ")";
-    w->setObjectName(QString::fromStdString(full));
-    byName_[full] = w;
     return w;
 }
 
 void Tech::connectHandlers()
 {
-    for (const Button& b : kButtons)
-        connect(this->*b.member, &QPushButton::clicked, this,
-                [this, click = b.click] { (this->*click)(); });
+    layout_table::connectButtons(*this, kButtons);
     for (const auto& [k, button] : Command1)
         connect(button, &QPushButton::clicked, this, [this, k = k] { Command1_Click(k); });
     Flxg->onClick = [this] { Flxg_Click(); };
@@ -294,13 +268,8 @@ void Tech::Command11_Click()
 void Tech::Command1_Click(int Index)
 {
     const double x = leadingNumber(TextA(Index).text());
-    std::optional<int32_t> value;
-    if (Index == 1) {
-        if (const auto raw = ToRaw1(static_cast<float>(x))) value = roundHalfEven<int32_t>(*raw);
-    } else {
-        value = roundHalfEven<int32_t>(x);
-    }
-    if (const auto reg = registerValue(value)) WriteHolding(tech_layout::kSettingsBase + Index, *reg);
+    if (const auto value = holdingValue(x, Index == 1))
+        WriteHolding(tech_layout::kSettingsBase + Index, *value);
 }
 
 // The code that begins the list's text, never its position in the list.
@@ -415,20 +384,13 @@ void Tech::Text1_KeyPress(int& KeyAscii)
     const auto columns = tech_layout::segmentColumns();
     const bool cell = EditRow >= 1 && EditRow <= tech_layout::kSegments && EditCol >= 1 &&
                       EditCol <= static_cast<int>(columns.size());
-    if (cell && x >= columns[EditCol - 1].low && x <= columns[EditCol - 1].high) {
+    if (cell) {
         const auto& column = columns[EditCol - 1];
-        // In range, so it fits.
-        const int32_t stored = *roundHalfEven<int32_t>(x);
-        segmentField(EditCol)[EditRow] = stored;
-        std::optional<int32_t> value = stored;
-        if (column.scaled) {
-            const auto raw = ToRaw1(static_cast<float>(stored));
-            value = raw ? roundHalfEven<int32_t>(*raw) : std::nullopt;
-        }
-        if (const auto reg = registerValue(value))
-            WriteHolding(tech_layout::segmentRegister(EditRow, EditCol), *reg);
-        // The cell shows the copy at once, as the next refresh would.
-        Flxg->setTextMatrix(EditRow, EditCol, integerText(stored));
+        int32_t& field = segmentField(EditCol)[EditRow];
+        if (commitCellEntry(x, column.low, column.high, column.scaled, field,
+                            tech_layout::segmentRegister(EditRow, EditCol)))
+            // The cell shows the copy at once, as the next refresh would.
+            Flxg->setTextMatrix(EditRow, EditCol, integerText(field));
     }
     Text1->hide();
     Timer1.setEnabled(true);

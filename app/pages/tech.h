@@ -118,6 +118,6 @@ private:
     void writeListCode(const ComboBox* list, int reg);
     std::array<int32_t, 61>& segmentField(int col);
 
-    std::map<std::string, QWidget*> byName_;
+    layout_table::Controls controls_;
     Canvas* canvas_ = nullptr;
 };

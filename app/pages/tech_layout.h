@@ -2,6 +2,8 @@
 // The program page as data: its controls in twips, the twelve settings of
 // the curve with their entry controls and codings, the lists, and the
 // columns of the segment grid.
+#include "platform/layout_table.h"
+
 #include <cstdint>
 #include <span>
 
@@ -23,20 +25,9 @@ enum class Kind {
     Status,  // the status bar along the bottom edge
 };
 
-// `count` controls `name`(first), (first + 1), ..., the i-th placed at
-// (x + i * dx, y + i * dy) inside `parent` (nullptr: the window itself), in
-// twips, with the design caption. A single control has first -1, count 1.
-struct Placement {
-    Kind kind;
-    const char* name;
-    int first;
-    int count;
-    const char* parent;
-    int x, y, w, h;
-    int dx, dy;
-    const char* caption = "";
-    std::uint32_t back = 0; // 0xRRGGBB; 0 keeps the style's colour
-};
+// The runs of controls; a single control has first -1, count 1, and each
+// control one caption.
+using Placement = layout_table::Run<Kind>;
 
 // In creation order: every frame comes before its children; the settings
 // rows and the axis labels are among them.
@@ -98,7 +89,7 @@ inline constexpr int kSegments = 24;
 inline constexpr int kGridCols = 7;
 inline constexpr const char* kSegmentNumberHeader = "段号 ";
 std::span<const SegmentColumn> segmentColumns(); // columns 1..6 in order
-std::span<const int> gridColumnWidths();          // columns 0..6, twips
+std::span<const int> gridColumnWidths();         // columns 0..6, twips
 
 // The register of grid cell (row, col), row 1..24, col 1..6.
 constexpr int segmentRegister(int row, int col)

@@ -1,26 +1,33 @@
 #pragma once
-// A fresh process state and fake link for each test of the configuration
-// window; the window is unloaded and destroyed afterwards.
+// A fresh process state and fake link (or the simulated controller) for each
+// test of the configuration window; the window is unloaded and destroyed
+// afterwards.
 #include "config/config1.h"
 #include "core/state.h"
 #include "fake_link.h"
 #include "platform/window_platform.h"
+#include "sim_line.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+// The window unloaded and destroyed, the process state fresh again.
+inline void closeConfigWindow()
+{
+    if (CONFIG1* window = loadedForm<CONFIG1>()) {
+        window->CloseGuard = false;
+        window->unload();
+    }
+    disposeUnloadedForms();
+    resetProcessState();
+}
 
 class ConfigWindowTest : public testing::Test {
 protected:
     void SetUp() override { resetProcessState(); }
-
-    void TearDown() override
-    {
-        if (CONFIG1* window = loadedForm<CONFIG1>()) {
-            window->CloseGuard = false;
-            window->unload();
-        }
-        disposeUnloadedForms();
-        resetProcessState();
-    }
+    void TearDown() override { closeConfigWindow(); }
 
     // The window, loaded (not shown) as OpenPage creates it.
     CONFIG1& open() { return loadForm<CONFIG1>(); }
@@ -38,4 +45,21 @@ protected:
     }
 
     FakeLink link;
+};
+
+// The window on tz7315-sim through the real liblinkra.so (SimLine).
+class ConfigSimTest : public testing::Test {
+protected:
+    void TearDown() override { closeConfigWindow(); }
+
+    // Whether the simulator took `write` ("write holding REGISTER VALUE").
+    bool simTook(const std::string& write) const
+    {
+        const auto writes = sim.writes();
+        return std::find(writes.begin(), writes.end(), write) != writes.end();
+    }
+
+    SimLine line;
+    SimProcess& sim = line.sim;
+    LinkLibrary& library = line.library;
 };

@@ -1,34 +1,18 @@
 // The configuration window against tz7315-sim on a pseudo-terminal, through
 // the real liblinkra.so: every tab's rows read from the controller's factory
 // settings, and an input type written and its scaling taken up.
-#include "config/config1.h"
-#include "core/controller_link.h"
-#include "core/state.h"
-#include "platform/window_platform.h"
-#include "sim_line.h"
-
-#include <QDir>
-#include <QLocale>
+#include "config_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
-class ConfigOnTheSimulator : public testing::Test {
+class ConfigOnTheSimulator : public ConfigSimTest {
 protected:
-    void TearDown() override
-    {
-        if (CONFIG1* window = loadedForm<CONFIG1>()) window->Command11_Click();
-        disposeUnloadedForms();
-    }
-
     QString shown(CONFIG1& w, int i) { return w.D_4W(i).text(); }
-
-    SimLine line;
-    SimProcess& sim = line.sim;
-    LinkLibrary& library = line.library;
 };
 
 TEST_F(ConfigOnTheSimulator, ReadsTheFactorySettingsAndTakesUpANewInputType)
@@ -76,20 +60,6 @@ TEST_F(ConfigOnTheSimulator, ReadsTheFactorySettingsAndTakesUpANewInputType)
     w.T_3RW(10).setText("100.5");
     w.Command1_Click(10);
     EXPECT_EQ(sim.writes().back(), "write holding 4106 10050");
-}
-
-// With VEXTRAL_SCREENSHOTS set to a folder, writes the README's picture of
-// tab 1 there.
-TEST_F(ConfigOnTheSimulator, Screenshots)
-{
-    const char* folder = std::getenv("VEXTRAL_SCREENSHOTS");
-    if (!folder) GTEST_SKIP() << "VEXTRAL_SCREENSHOTS is not set";
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    CONFIG1& w = showForm<CONFIG1>();
-    w.Timer1.fire();
-    w.SSTab2->setTab(0);
-    w.T_3RW(7).setText("1.5");
-    w.grab().save(QDir(folder).filePath("config-tab1.png"));
 }
 
 } // namespace

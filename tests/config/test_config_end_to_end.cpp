@@ -2,42 +2,18 @@
 // the real liblinkra.so: the rows of tabs 6 to 12 and the network block read
 // from the simulator's factory settings, a change of the main input type and
 // what it does to the electrical values of the correction points.
-#include "config/config1.h"
-#include "core/state.h"
-#include "platform/window_platform.h"
-#include "sim_line.h"
-
-#include <QDir>
-#include <QLocale>
+#include "config_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <map>
+#include <string>
 
 namespace {
 
-class ConfigRowsOnTheSimulator : public testing::Test {
+class ConfigRowsOnTheSimulator : public ConfigSimTest {
 protected:
-    void TearDown() override
-    {
-        if (CONFIG1* w = loadedForm<CONFIG1>()) {
-            w->CloseGuard = false;
-            w->unload();
-        }
-        disposeUnloadedForms();
-        resetProcessState();
-    }
-
-    bool simTook(const std::string& write) const
-    {
-        const auto writes = line.sim.writes();
-        return std::find(writes.begin(), writes.end(), write) != writes.end();
-    }
     static std::string shown(CONFIG1& w, int index) { return w.D_4W(index).text().toStdString(); }
-
-    SimLine line;
 };
 
 // Every row of tabs 6 to 12 and the network block as the factory settings
@@ -121,18 +97,4 @@ TEST_F(ConfigRowsOnTheSimulator, AValueAboveTheRegisterRangeComesBackNegative)
     EXPECT_TRUE(simTook("write holding 4160 -25536"));
     w.Timer1.fire();
     EXPECT_EQ(shown(w, 64), "-25536");
-}
-
-// With VEXTRAL_SCREENSHOTS set to a folder, writes the README's picture of
-// the alarm tab, as the window opens on the simulator.
-TEST_F(ConfigRowsOnTheSimulator, Screenshots)
-{
-    const char* folder = std::getenv("VEXTRAL_SCREENSHOTS");
-    if (!folder) GTEST_SKIP() << "VEXTRAL_SCREENSHOTS is not set";
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    CONFIG1& w = showForm<CONFIG1>();
-    w.Timer1.fire();
-    ASSERT_EQ(w.SSTab2->Tab(), 11);
-    w.grab().save(QDir(folder).filePath("config-alarm-tab.png"));
-    QLocale::setDefault(QLocale::system());
 }

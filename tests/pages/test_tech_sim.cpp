@@ -1,45 +1,17 @@
 // The program page on tz7315-sim through the real liblinkra.so: the
 // demonstration program uploaded into the grid, a cell and a setting written
 // and read back from the simulated controller.
-#include "core/controller_link.h"
-#include "core/state.h"
+#include "page_sim_fixture.h"
 #include "pages/tech.h"
-#include "sim_process.h"
-
-#include <QDir>
-#include <QLocale>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
+#include <vector>
 
 namespace {
 
-class TechOnTheSimulator : public testing::Test {
+class TechOnTheSimulator : public PageOnTheSimulator<Tech> {
 protected:
-    void SetUp() override
-    {
-        resetProcessState();
-        setenv("LINKRA_COM1", sim.device().c_str(), 1);
-        before = replaceControllerLink(&library);
-        PortNo = 1;
-        SlaveAddr = 1;
-        ASSERT_EQ(library.OpenPort_Modbus(1, 2, 2), 0);
-        page = &loadForm<Tech>();
-    }
-
-    void TearDown() override
-    {
-        page->CloseGuard = false;
-        page->unload();
-        disposeUnloadedForms();
-        library.ClosePort_Modbus(1);
-        replaceControllerLink(before);
-        unsetenv("LINKRA_COM1");
-        resetProcessState();
-    }
-
     std::vector<QString> row(int r) const
     {
         std::vector<QString> cells;
@@ -48,24 +20,12 @@ protected:
         return cells;
     }
 
-    bool simTook(const std::string& write) const
-    {
-        const auto writes = sim.writes();
-        return std::find(writes.begin(), writes.end(), write) != writes.end();
-    }
-
     int32_t holding(int32_t number)
     {
         int32_t value = 0;
         library.Get_4X_DX(1, 1, number, 1, &value);
         return value;
     }
-
-    // A process that does not move while the test looks at it.
-    SimProcess sim{{"--step", "60000"}};
-    LinkLibrary library{LINKRA_LIBRARY_PATH};
-    ControllerLink* before = nullptr;
-    Tech* page = nullptr;
 };
 
 TEST_F(TechOnTheSimulator, TheDemonstrationProgramShowsAfterTheUpload)
@@ -109,26 +69,6 @@ TEST_F(TechOnTheSimulator, AnEditedCellAndSettingReachTheController)
     page->Command1A_Click();
     page->Timer1.fire();
     EXPECT_EQ(page->Flxg->TextMatrix(2, 1), "120");
-}
-
-// With VEXTRAL_SCREENSHOTS set to a folder, writes the README's picture of
-// the page with the simulator's program uploaded there.
-TEST_F(TechOnTheSimulator, Screenshots)
-{
-    const char* folder = std::getenv("VEXTRAL_SCREENSHOTS");
-    if (!folder) GTEST_SKIP() << "VEXTRAL_SCREENSHOTS is not set";
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    PVarr[0] = 25.0f; // the PV the program starts from
-    Hold4XVal[6] = 0;
-    page->show();
-    page->Command1A_Click();
-    page->Timer2.fire();
-    page->Timer1.fire();
-    page->Timer1.fire();
-    page->Flxg->click(2, 1);
-    page->Timer1.fire();
-    page->StatusBar1->refreshClock();
-    page->grab().save(QDir(folder).filePath("tech-page.png"));
 }
 
 } // namespace

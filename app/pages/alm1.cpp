@@ -1,0 +1,157 @@
+#include "pages/alm1.h"
+
+#include "core/controller_link.h"
+#include "core/navigation.h"
+#include "core/state.h"
+
+#include <vector>
+
+namespace {
+
+using entry_rows::Coding;
+
+constexpr int32_t kFirstRegister = 0x101;
+constexpr int32_t kBlockCount = 16;
+constexpr int kFirstIndex = 256; // the index of row 0x101
+
+struct Row {
+    const char* caption;
+    const char* help;
+    Coding coding;
+};
+const Row kRows[] = {
+    {"报警1设定值/偏差值", "-10000~ 30000", Coding::MainScaled},
+    {"报警1动作回差", "0 - 2000 LSB", Coding::MainScaled},
+    {"报警1动作延迟时间", "0 - 600 S", Coding::WholeNumber},
+    {"报警2设定值/偏差值", "-10000~ 30000", Coding::MainScaled},
+    {"报警2动作回差", "0 - 2000 LSB", Coding::MainScaled},
+    {"报警2动作延迟时间", "0 - 600 S", Coding::WholeNumber},
+    {"加热器断线报警值", "-10000~ 30000", Coding::AuxScaled},
+    {"加热器断线判断输出值", "0.0% ~ 100.0%", Coding::Tenths},
+};
+constexpr int kRowCount = static_cast<int>(std::size(kRows));
+
+// Layout in twips.
+struct Group {
+    const char* caption;
+    TwipsRect rect;
+    int firstRow, rowCount;
+};
+const Group kGroups[] = {
+    {"ALARM1", {30, 30, 5025, 1575}, 0, 3},
+    {"ALARM2", {30, 1680, 5025, 1635}, 3, 3},
+    {"加热器断线报警", {30, 3390, 5025, 1155}, 6, 2},
+};
+constexpr int kFirstRowTop = 300;
+constexpr int kRowStep = 420;
+constexpr entry_rows::RowColumns kColumns{120, 1740, 1890, 645, 2580, 645, 0, 0, 3285, 1700, 300};
+constexpr TwipsRect kReturn{2070, 4650, 1245, 465};
+constexpr int kClientWidth = 5115;
+constexpr int kClientHeight = 5235;
+
+constexpr QRgb kValueBack = 0xFFC0FF;
+constexpr QRgb kEntryBack = 0xFFFFFF;
+constexpr QRgb kFocusBack = 0xC0FFFF;
+
+const Row* rowOf(int Index)
+{
+    const int k = Index - kFirstIndex;
+    return k >= 0 && k < kRowCount ? &kRows[k] : nullptr;
+}
+
+} // namespace
+
+ALM1::ALM1()
+{
+    setWindowTitle(QStringLiteral("ALARM"));
+    setClientSizeTwips(this, kClientWidth, kClientHeight);
+    // The return button comes first in the tab order and holds the focus
+    // when the page opens.
+    Command1 = addControl<QPushButton>(this, kReturn, QString::fromUtf8("返回"));
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    std::vector<QWidget*> tabOrder{Command1};
+    for (const Group& group : kGroups) {
+        Frame* frame = entry_rows::addGroup(this, group.rect, QString::fromUtf8(group.caption));
+        Frame1.add(Frame1.count(), frame);
+        for (int k = 0; k < group.rowCount; ++k) {
+            const int row = group.firstRow + k;
+            const int i = kFirstIndex + row;
+            const entry_rows::RowLook look{QString::fromUtf8(kRows[row].caption),
+                                           QString::fromUtf8(kRows[row].help),
+                                           kValueBack,
+                                           kEntryBack,
+                                           {}};
+            const auto controls =
+                entry_rows::addRow(frame, kColumns, kFirstRowTop + k * kRowStep, look);
+            Caption.add(i, controls.caption);
+            D_4W.add(i, controls.value);
+            T_3RW.add(i, controls.entry);
+            Help.add(i, controls.help);
+            connect(controls.entry, &QLineEdit::textChanged, this, [this, i] { T_3RW_Change(i); });
+            onGotFocus(controls.entry, [this, i] { T_3RW_GotFocus(i); });
+            onLostFocus(controls.entry, [this, i] { T_3RW_LostFocus(i); });
+            tabOrder.push_back(controls.entry);
+        }
+    }
+    entry_rows::setTabOrder(tabOrder);
+    Command1->setFocus();
+}
+
+void ALM1::Form_Load()
+{
+    CloseGuard = true;
+    Timer1.setEnabled(true);
+    Timer1_Timer();
+}
+
+void ALM1::Form_Unload(int& Cancel)
+{
+    Cancel = CloseGuard;
+}
+
+// An edited box that still has the focus writes before the page goes (a
+// click moves the focus first; a press through the keyboard or an
+// accessibility tool may not).
+void ALM1::Command1_Click()
+{
+    for (int i : std::set<int>(edits_.all()))
+        T_3RW_LostFocus(i);
+    ReturnToMain(*this);
+}
+
+void ALM1::Timer1_Timer()
+{
+    ReadBlock();
+    ShowBlock();
+}
+
+void ALM1::ReadBlock()
+{
+    controllerLink().Get_4X_DX(PortNo, SlaveAddr, kFirstRegister, kBlockCount, AlarmBuf.data());
+}
+
+void ALM1::ShowBlock()
+{
+    for (int k = 0; k < kRowCount; ++k)
+        shown_[k].show(&D_4W(kFirstIndex + k), kRows[k].coding, AlarmBuf[k]);
+}
+
+void ALM1::T_3RW_Change(int Index)
+{
+    edits_.mark(Index);
+}
+
+void ALM1::T_3RW_GotFocus(int Index)
+{
+    setBackColor(&T_3RW(Index), QColor::fromRgb(kFocusBack));
+}
+
+// A box the focus only passed through writes nothing, so a setting is never
+// overwritten by a mere tab through the page.
+void ALM1::T_3RW_LostFocus(int Index)
+{
+    setBackColor(&T_3RW(Index), QColor::fromRgb(kEntryBack));
+    const Row* row = rowOf(Index);
+    if (!row || !edits_.take(Index)) return;
+    entry_rows::writeEntry(Index + 1, row->coding, T_3RW(Index).text());
+}

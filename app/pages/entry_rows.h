@@ -1,0 +1,124 @@
+// The rows of the parameter pages as data: how an entry's text becomes a
+// register value (the row's coding), how a register value read back is
+// shown, which entries the operator has edited, and the controls of a row
+// placed in twips. A page keeps one table of rows and runs it through these
+// routines, so a row is a line of data, never a handler of its own.
+#pragma once
+
+#include "platform/twips.h"
+
+#include <QRgb>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <span>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class Frame;
+
+namespace entry_rows {
+
+// How an entry is sent and its register shown. x is the entry's leading
+// number held as a single-precision value.
+enum class Coding {
+    MainScaled,  // nearest(ToRaw1(x)); shown as ToEng1 of the register, single text
+    AuxScaled,   // nearest(ToRaw2(x)); shown as ToEng2 of the register, single text
+    WholeNumber, // x cut toward zero; shown as the register's integer text
+    Tenths,      // nearest(x times 10); shown as the register / 10, double text
+};
+
+// The register value for an entry text ("nearest" is half to even). Empty
+// when the scaling gives no result or the value does not fit 32 bits: then
+// nothing is to be written.
+std::optional<int32_t> registerValue(Coding coding, QStringView text);
+
+// Sends the entry to holding register `number` through WriteHolding (one
+// repeat after a failed first write); sends nothing when registerValue is
+// empty.
+void writeEntry(int32_t number, Coding coding, QStringView text);
+
+// The text of a register value read from the controller; empty when the
+// scaling gives no result.
+std::optional<QString> registerText(Coding coding, int32_t raw);
+
+// Puts the register's text on the label; a label whose scaling gives no
+// result keeps the text it had.
+void showRegister(QLabel* label, Coding coding, int32_t raw);
+
+// A value label that a tick refreshes: the text is formed again only when
+// the register or the scaling selectors it depends on have changed since
+// the last refresh, so a steady controller costs next to nothing.
+class RegisterLabel {
+public:
+    void show(QLabel* label, Coding coding, int32_t raw);
+
+private:
+    struct Key {
+        int32_t raw, tempUnit, inType, dot;
+        bool operator==(const Key&) const = default;
+    };
+    std::optional<Key> shown_;
+};
+
+// Which entries the operator has changed since the page opened or since
+// their last write, so that a mere passing of the focus writes nothing.
+class EditMarks {
+public:
+    void mark(int index) { marked_.insert(index); }
+    bool marked(int index) const { return marked_.count(index) != 0; }
+    // True when the entry was edited; the mark is cleared.
+    bool take(int index) { return marked_.erase(index) != 0; }
+    // The entries still marked, in index order.
+    const std::set<int>& all() const { return marked_; }
+
+private:
+    std::set<int> marked_;
+};
+
+// Where the controls of a row sit inside their frame, left to right
+// (twips). A width of 0 leaves that control out.
+struct RowColumns {
+    int captionLeft, captionWidth;
+    int valueLeft, valueWidth;
+    int entryLeft, entryWidth;
+    int buttonLeft, buttonWidth;
+    int helpLeft, helpWidth;
+    int height;
+};
+
+// The fixed texts and colours of a row; colours as 0xRRGGBB.
+struct RowLook {
+    QString caption;
+    QString help;
+    QRgb valueBack;
+    QRgb entryBack;
+    QString button; // caption of the row's button, when it has one
+};
+
+// The controls of one row; a control left out by its columns is nullptr.
+struct RowControls {
+    QLabel* caption = nullptr;
+    QLabel* value = nullptr;
+    QLineEdit* entry = nullptr;
+    QPushButton* button = nullptr;
+    QLabel* help = nullptr;
+};
+
+// A group box of the page at `rect` (window twips) with its caption.
+Frame* addGroup(QWidget* window, const TwipsRect& rect, const QString& caption);
+
+// Builds a row at `top` inside `parent`: the caption label, the value label
+// (a sunken panel, empty), the entry box (empty), the button and the help
+// label, each where `columns` puts it.
+RowControls addRow(QWidget* parent, const RowColumns& columns, int top, const RowLook& look);
+
+// The tab order of the window: each control after the one before it.
+void setTabOrder(std::span<QWidget* const> order);
+
+} // namespace entry_rows

@@ -1,0 +1,157 @@
+#include "pages/pid1.h"
+
+#include "core/controller_link.h"
+#include "core/navigation.h"
+#include "core/state.h"
+
+#include <vector>
+
+namespace {
+
+using entry_rows::Coding;
+
+// Field i = 6g + k of group g is holding register 0x1401 + i; the block
+// read takes two registers more that the page does not show.
+constexpr int32_t kFirstRegister = 0x1401;
+constexpr int32_t kBlockCount = 32;
+constexpr int kGroups = 5;
+constexpr int kFieldsPerGroup = 6;
+constexpr int kFieldCount = kGroups * kFieldsPerGroup;
+
+struct Field {
+    const char* caption;
+    const char* range;
+    Coding coding;
+};
+const Field kFields[kFieldsPerGroup] = {
+    {"主输出比例带P1", "0-10000", Coding::WholeNumber},
+    {"主输出积分时间I1", "0-3600", Coding::WholeNumber},
+    {"主输出微分时间D1", "0-360.0", Coding::Tenths},
+    {"付输出比例带P2", "0-10000", Coding::WholeNumber},
+    {"付输出积分时间I2", "0-3600", Coding::WholeNumber},
+    {"付输出微分时间D2", "0-360.0", Coding::Tenths},
+};
+
+const Field& fieldOf(int i)
+{
+    return kFields[i % kFieldsPerGroup];
+}
+
+// Layout in twips: five groups one below the other, each of two rows
+// (P1 I1 D1 above, P2 I2 D2 below) in three columns.
+const char* const kGroupCaptions[kGroups] = {"第一组PID", "第二组PID", "第三组PID", "第四组PID",
+                                             "第五组PID"};
+constexpr TwipsRect kFirstGroup{30, 60, 15225, 1125};
+constexpr int kGroupStep = 1170;
+constexpr int kRowTops[2] = {240, 600};
+constexpr entry_rows::RowColumns kColumns[3] = {
+    {120, 1290, 1410, 1200, 2640, 1200, 0, 0, 3900, 960, 300},
+    {4890, 1470, 6360, 1200, 7590, 1200, 0, 0, 8850, 1260, 300},
+    {10170, 1530, 11700, 1200, 12930, 1200, 0, 0, 14190, 990, 300},
+};
+constexpr TwipsRect kReturn{6780, 6000, 1455, 465};
+constexpr int kClientWidth = 15315;
+constexpr int kClientHeight = 6600;
+
+constexpr QRgb kValueBack = 0xFFFFFF;
+constexpr QRgb kEntryBack = 0xC0FFFF;
+constexpr int kEnter = 13;
+
+} // namespace
+
+PID1::PID1()
+{
+    setWindowTitle(QString::fromUtf8("分组PID"));
+    setClientSizeTwips(this, kClientWidth, kClientHeight);
+    std::vector<QWidget*> tabOrder;
+    for (int g = 0; g < kGroups; ++g) {
+        TwipsRect rect = kFirstGroup;
+        rect.Top += g * kGroupStep;
+        Frame* frame = entry_rows::addGroup(this, rect, QString::fromUtf8(kGroupCaptions[g]));
+        Frame1.add(g, frame);
+        for (int k = 0; k < kFieldsPerGroup; ++k) {
+            const int i = g * kFieldsPerGroup + k;
+            const Field& field = kFields[k];
+            const entry_rows::RowLook look{QString::fromUtf8(field.caption),
+                                           QString::fromUtf8(field.range),
+                                           kValueBack,
+                                           kEntryBack,
+                                           {}};
+            const auto row = entry_rows::addRow(frame, kColumns[k % 3], kRowTops[k / 3], look);
+            Caption.add(i, row.caption);
+            D_4WRWC.add(i, row.value);
+            Text1C.add(i, row.entry);
+            Help.add(i, row.help);
+            connect(row.entry, &QLineEdit::textChanged, this, [this, i] { Text1C_Change(i); });
+            onKeyPress(row.entry, [this, i](int& key) { Text1C_KeyPress(i, key); });
+            onLostFocus(row.entry, [this, i] { Text1C_LostFocus(i); });
+            tabOrder.push_back(row.entry);
+        }
+    }
+    Command2 = addControl<QPushButton>(this, kReturn, QString::fromUtf8("返回"));
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    tabOrder.push_back(Command2);
+    entry_rows::setTabOrder(tabOrder);
+}
+
+void PID1::Form_Load()
+{
+    CloseGuard = true;
+    Timer1.setEnabled(true);
+}
+
+void PID1::Form_Unload(int& Cancel)
+{
+    Cancel = CloseGuard;
+}
+
+// An edit still waiting for its commit goes out before the page does.
+void PID1::Command2_Click()
+{
+    for (int i : std::set<int>(edits_.all()))
+        commit(i);
+    ReturnToMain(*this);
+}
+
+void PID1::Timer1_Timer()
+{
+    ReadBlock();
+    ShowBlock();
+}
+
+void PID1::ReadBlock()
+{
+    controllerLink().Get_4X_DX(PortNo, SlaveAddr, kFirstRegister, kBlockCount, PidGroupBuf.data());
+}
+
+void PID1::ShowBlock()
+{
+    for (int i = 0; i < kFieldCount; ++i)
+        shown_[i].show(&D_4WRWC(i), fieldOf(i).coding, PidGroupBuf[i]);
+}
+
+// A change only marks the field: typing 125 must not send 1 and 12 first.
+void PID1::Text1C_Change(int Index)
+{
+    edits_.mark(Index);
+}
+
+// Enter commits the box as it stands, edited or not.
+void PID1::Text1C_KeyPress(int Index, int& KeyAscii)
+{
+    if (KeyAscii != kEnter) return;
+    edits_.take(Index);
+    entry_rows::writeEntry(kFirstRegister + Index, fieldOf(Index).coding, Text1C(Index).text());
+}
+
+void PID1::Text1C_LostFocus(int Index)
+{
+    commit(Index);
+}
+
+// Writes the field when it was edited since the page opened or its last write.
+void PID1::commit(int Index)
+{
+    if (!edits_.take(Index)) return;
+    entry_rows::writeEntry(kFirstRegister + Index, fieldOf(Index).coding, Text1C(Index).text());
+}

@@ -1,0 +1,51 @@
+// The PID-group page: the controller's five PID groups, read every 800 ms,
+// and an entry box per field that writes the field when the operator
+// commits it (Enter, or leaving the box after an edit).
+#pragma once
+
+#include "pages/entry_rows.h"
+#include "platform/frame_control.h"
+#include "platform/window_platform.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <array>
+#include <cstdint>
+
+class PID1 : public Form {
+public:
+    PID1();
+
+    void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
+
+    void Command2_Click(); // "返回"
+    void Timer1_Timer();   // read, then show
+    void Text1C_Change(int Index);
+    void Text1C_KeyPress(int Index, int& KeyAscii);
+    void Text1C_LostFocus(int Index);
+
+    // The two halves of a tick: the block read into PidGroupBuf, and the
+    // thirty labels from it.
+    void ReadBlock();
+    void ShowBlock();
+
+    // Element j is holding register 0x1401 + j, j = 0..31.
+    std::array<int32_t, 51> PidGroupBuf{};
+
+    ControlArray<QLabel> D_4WRWC;
+    ControlArray<QLineEdit> Text1C;
+    ControlArray<QLabel> Caption, Help; // the fields' fixed texts
+    ControlArray<Frame> Frame1;         // the five groups
+    QPushButton* Command2 = nullptr;
+
+    Timer Timer1{this, 800, [this] { Timer1_Timer(); }};
+
+private:
+    void commit(int Index);
+
+    entry_rows::EditMarks edits_;
+    std::array<entry_rows::RegisterLabel, 30> shown_;
+};

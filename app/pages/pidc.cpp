@@ -1,0 +1,137 @@
+#include "pages/pidc.h"
+
+#include "core/navigation.h"
+#include "core/numbers.h"
+#include "core/state.h"
+#include "pages/entry_rows.h"
+
+#include <vector>
+
+namespace {
+
+using entry_rows::Coding;
+
+// Parameter i is holding register 0x1101 + i.
+constexpr int32_t kFirstRegister = 0x1101;
+
+struct Row {
+    const char* caption;
+    const char* help;
+    Coding coding;
+};
+
+const Row kRows[] = {
+    {"输出1比例带", "0-10000工程量", Coding::MainScaled},
+    {"输出1积分时间", "0-3600 S", Coding::WholeNumber},
+    {"输出1微分时间", "0-360.0 S", Coding::Tenths},
+    {"输出1控制回差", "0-2000 LSB", Coding::MainScaled},
+    {"输出1开关控制周期", "0.1~200.0 S", Coding::Tenths},
+    {"输出2比例带", "0-10000工程量", Coding::MainScaled},
+    {"输出2积分时间", "0-3600 S", Coding::WholeNumber},
+    {"输出2微分时间", "0-360.0 S", Coding::Tenths},
+    {"输出2控制回差", "0-2000 LSB", Coding::MainScaled},
+    {"输出2开关控制周期", "0.1~200.0 S", Coding::Tenths},
+    {"冷却死区", "0-1000", Coding::MainScaled},
+    {"微分滤波系数", "1-10", Coding::WholeNumber},
+    {"双PID切换设定", "0-5", Coding::WholeNumber},
+    {"双PID值切换值", "-10000--30000", Coding::WholeNumber},
+    {"上过冲抑制", "1.0--4.0", Coding::Tenths},
+    {"下过冲抑制", "1.0--4.0", Coding::Tenths},
+};
+constexpr int kRowCount = static_cast<int>(std::size(kRows));
+
+// Layout in twips.
+struct Group {
+    const char* caption;
+    TwipsRect rect;
+    int firstRow, rowCount, rowStep;
+};
+const Group kGroups[] = {
+    {"PID1 设置", {30, 30, 7185, 2175}, 0, 5, 360},
+    {"PID2 设置", {30, 2280, 7185, 2565}, 5, 6, 360},
+    {"", {30, 4860, 7185, 2325}, 11, 5, 390},
+};
+constexpr int kFirstRowTop = 300;
+// caption, value, entry, "DOWN" and help (left, width each), then the height
+// Caption, value, entry, "DOWN" and help (left and width each), then the height.
+constexpr entry_rows::RowColumns kColumns{120,  2010, 2160, 1000, 3240, 1000,
+                                          4320, 780,  5180, 1900, 300};
+constexpr TwipsRect kReturn{2880, 7290, 1455, 465};
+constexpr int kClientWidth = 7245;
+constexpr int kClientHeight = 7905;
+
+constexpr QRgb kValueBack = 0xFFC0FF;
+constexpr QRgb kEntryBack = 0xFFFFFF;
+constexpr QRgb kFocusBack = 0xFFFFC0;
+
+} // namespace
+
+PIDC::PIDC()
+{
+    setWindowTitle(QString::fromUtf8("PID参数设置"));
+    setClientSizeTwips(this, kClientWidth, kClientHeight);
+    std::vector<QWidget*> tabOrder;
+    for (const Group& group : kGroups) {
+        Frame* frame = entry_rows::addGroup(this, group.rect, QString::fromUtf8(group.caption));
+        Frame1.add(Frame1.count(), frame);
+        for (int k = 0; k < group.rowCount; ++k) {
+            const int i = group.firstRow + k;
+            const entry_rows::RowLook look{QString::fromUtf8(kRows[i].caption),
+                                           QString::fromUtf8(kRows[i].help), kValueBack, kEntryBack,
+                                           QStringLiteral("DOWN")};
+            const auto row =
+                entry_rows::addRow(frame, kColumns, kFirstRowTop + k * group.rowStep, look);
+            Caption.add(i, row.caption);
+            D_4W.add(i, row.value);
+            T_3RW.add(i, row.entry);
+            Command1.add(i, row.button);
+            Help.add(i, row.help);
+            onGotFocus(row.entry, [this, i] { T_3RW_GotFocus(i); });
+            onLostFocus(row.entry, [this, i] { T_3RW_LostFocus(i); });
+            connect(row.button, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+            tabOrder.insert(tabOrder.end(), {row.entry, row.button});
+        }
+    }
+    Command2 = addControl<QPushButton>(this, kReturn, QString::fromUtf8("返回"));
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    tabOrder.push_back(Command2);
+    entry_rows::setTabOrder(tabOrder);
+}
+
+void PIDC::Form_Load()
+{
+    CloseGuard = true;
+    Timer1.setEnabled(true);
+}
+
+void PIDC::Form_Unload(int& Cancel)
+{
+    Cancel = CloseGuard;
+}
+
+void PIDC::Command1_Click(int Index)
+{
+    if (Index < 0 || Index >= kRowCount) return;
+    entry_rows::writeEntry(kFirstRegister + Index, kRows[Index].coding, T_3RW(Index).text());
+}
+
+void PIDC::Command2_Click()
+{
+    ReturnToMain(*this);
+}
+
+void PIDC::T_3RW_GotFocus(int Index)
+{
+    setBackColor(&T_3RW(Index), QColor::fromRgb(kFocusBack));
+}
+
+void PIDC::T_3RW_LostFocus(int Index)
+{
+    setBackColor(&T_3RW(Index), QColor::fromRgb(kEntryBack));
+}
+
+void PIDC::Timer1_Timer()
+{
+    for (int i = 0; i < kRowCount; ++i)
+        D_4W(i).setText(singleText(Hold4353Val[i]));
+}

@@ -1,0 +1,213 @@
+// The PID-group page on the fake link: its block read and display, and the
+// commit of a field (Enter, or leaving the box after an edit) that sends one
+// write with the final text instead of one per keystroke.
+#include "page_fixture.h"
+#include "pages/pid1.h"
+#include "param_pages.h"
+
+namespace {
+
+using namespace param_pages;
+
+class Pid1Test : public PageTest<PID1> {
+protected:
+    // The reads of the group block, as (first register, count).
+    std::vector<std::pair<int32_t, int32_t>> reads() const
+    {
+        std::vector<std::pair<int32_t, int32_t>> r;
+        for (const FakeLink::Call& c : link.calls)
+            if (c.op == "Get_4X_DX") r.emplace_back(c.number, c.arg);
+        return r;
+    }
+};
+
+TEST_F(Pid1Test, TheTimerReadsTheBlockAndShowsTenthsFieldsDividedByTen)
+{
+    PortNo = 2;
+    SlaveAddr = 9;
+    PID1& page = open();
+    EXPECT_TRUE(link.calls.empty()) << "the first read comes with the first tick";
+    EXPECT_TRUE(page.Timer1.Enabled());
+    EXPECT_EQ(page.Timer1.Interval(), 800);
+
+    link.holding[0x1401] = 125;  // first group P1
+    link.holding[0x1403] = 125;  // first group D1
+    link.holding[0x1406] = 1;    // first group D2
+    link.holding[0x1407] = -40;  // second group P1
+    link.holding[0x141E] = 3600; // fifth group D2
+    link.holding[0x141F] = 7;    // read, not shown
+    page.Timer1.fire();
+    EXPECT_EQ(link.calls, (std::vector<FakeLink::Call>{{"Get_4X_DX", 2, 9, 0x1401, 32}}));
+    EXPECT_EQ(page.D_4WRWC(0).text(), "125");
+    EXPECT_EQ(page.D_4WRWC(2).text(), "12.5");
+    EXPECT_EQ(page.D_4WRWC(5).text(), "0.1");
+    EXPECT_EQ(page.D_4WRWC(6).text(), "-40");
+    EXPECT_EQ(page.D_4WRWC(29).text(), "360");
+    EXPECT_EQ(page.D_4WRWC(1).text(), "0");
+    EXPECT_EQ(page.PidGroupBuf[30], 7);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(page.Text1C(i).text(), "") << "the boxes are never filled";
+}
+
+TEST_F(Pid1Test, AFailedReadShowsCommFailInEveryField)
+{
+    PID1& page = open();
+    link.failing.insert("Get_4X_DX");
+    page.Timer1_Timer();
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(page.D_4WRWC(i).text(), i % 3 == 2 ? "-888.8" : "-8888") << "field " << i;
+    link.failing.clear();
+    link.holding[0x1403] = 600;
+    page.Timer1_Timer();
+    EXPECT_EQ(page.D_4WRWC(2).text(), "60");
+}
+
+// How the operator ends an entry.
+enum class Commit { Enter, Leave };
+
+struct CommitCase {
+    int field;
+    const char* typed;
+    Commit commit;
+    int32_t reg, value;
+};
+
+const CommitCase kCommits[] = {
+    {0, "125", Commit::Enter, 0x1401, 125},
+    {2, "12.5", Commit::Enter, 0x1403, 125}, // tenths: once, not 10, 120, 120, 125
+    {3, "99.9", Commit::Leave, 0x1404, 99},  // cut, not rounded
+    {8, "0.25", Commit::Leave, 0x1409, 2},   // 2.5 goes to the even neighbour
+    {13, "-", Commit::Enter, 0x140E, 0},     // a minus sign alone reads as 0
+    {29, "360.0", Commit::Enter, 0x141E, 3600},
+    {24, "12abc", Commit::Leave, 0x1419, 12}, // only the leading number counts
+    {27, "-3.9", Commit::Leave, 0x141C, -3},
+};
+
+TEST_F(Pid1Test, TypingSendsNothingAndACommitSendsTheFinalTextOnce)
+{
+    PID1& page = open();
+    if (!activate(&page, &page.Text1C(0))) GTEST_SKIP() << "this platform gives no focus";
+    for (const CommitCase& c : kCommits) {
+        SCOPED_TRACE(testing::Message() << "field " << c.field << " '" << c.typed << "'");
+        QLineEdit* box = &page.Text1C(c.field);
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        link.calls.clear();
+        typeInto(box, QString::fromUtf8(c.typed));
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.typed));
+        EXPECT_TRUE(link.calls.empty()) << "no write while typing";
+        if (c.commit == Commit::Enter) {
+            pressEnter(box);
+            EXPECT_EQ(writesOf(link), (Writes{{c.reg, c.value}}));
+        }
+        page.Command2->setFocus(Qt::TabFocusReason); // leave the box
+        QApplication::processEvents();
+        EXPECT_EQ(writesOf(link), (Writes{{c.reg, c.value}})) << "one write per commit";
+    }
+}
+
+TEST_F(Pid1Test, AClearedBoxWritesZeroOnceWhenLeft)
+{
+    PID1& page = open();
+    int enter = 13;
+    page.Text1C(3).setText("40");
+    page.Text1C_KeyPress(3, enter);
+    link.calls.clear();
+    page.Text1C(3).clear();
+    EXPECT_TRUE(link.calls.empty()) << "clearing the box sends no 0 on its own";
+    page.Text1C_LostFocus(3);
+    EXPECT_EQ(writesOf(link), (Writes{{0x1404, 0}}));
+}
+
+TEST_F(Pid1Test, APassingFocusWritesNothing)
+{
+    PID1& page = open();
+    if (!activate(&page, &page.Text1C(0))) GTEST_SKIP() << "this platform gives no focus";
+    for (int i = 0; i < 30; ++i)
+        sendKey(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), page.Command2) << "Tab went through all thirty";
+    EXPECT_TRUE(link.calls.empty());
+
+    // After a commit the box is no longer edited: leaving it again writes nothing.
+    page.Text1C(4).setText("240");
+    page.Text1C_LostFocus(4);
+    page.Text1C_LostFocus(4);
+    EXPECT_EQ(writesOf(link), (Writes{{0x1405, 240}}));
+}
+
+TEST_F(Pid1Test, EnterCommitsTheBoxAsItStandsEachTime)
+{
+    PID1& page = open();
+    int enter = 13;
+    page.Text1C(1).setText("240");
+    page.Text1C_KeyPress(1, enter);
+    page.Text1C_KeyPress(1, enter);
+    int other = '5';
+    page.Text1C_KeyPress(1, other);
+    EXPECT_EQ(writesOf(link), (Writes{{0x1402, 240}, {0x1402, 240}}));
+}
+
+TEST_F(Pid1Test, AFailedWriteIsRepeatedOnce)
+{
+    PortNo = 4;
+    SlaveAddr = 2;
+    PID1& page = open();
+    page.Text1C(5).setText("30.5");
+    link.setResults = {LINKRA_COMM_FAIL, LINKRA_COMM_FAIL};
+    page.Text1C_LostFocus(5);
+    const FakeLink::Call write{"Set_4X_D1", 4, 2, 0x1406, 305};
+    EXPECT_EQ(link.calls, (std::vector<FakeLink::Call>{write, write}));
+}
+
+TEST_F(Pid1Test, ReturnWritesAPendingEditFirstThenClosesThePage)
+{
+    PID1& page = open();
+    page.show();
+    page.close();
+    EXPECT_EQ(loadedForm<PID1>(), &page) << "the title-bar close is refused";
+    page.Text1C(18).setText("55");
+    page.Command2->click();
+    EXPECT_EQ(writesOf(link), (Writes{{0x1413, 55}}));
+    EXPECT_EQ(loadedForm<PID1>(), nullptr);
+}
+
+TEST_F(Pid1Test, FiveGroupsOfSixFieldsWithTheirTexts)
+{
+    PID1& page = open();
+    EXPECT_EQ(page.windowTitle(), "分组PID");
+    const char* const groups[5] = {"第一组PID", "第二组PID", "第三组PID", "第四组PID", "第五组PID"};
+    const char* const captions[6] = {"主输出比例带P1", "主输出积分时间I1", "主输出微分时间D1",
+                                     "付输出比例带P2", "付输出积分时间I2", "付输出微分时间D2"};
+    const char* const ranges[6] = {"0-10000", "0-3600", "0-360.0", "0-10000", "0-3600", "0-360.0"};
+    const int captionLefts[3] = {120, 4890, 10170};
+    const int valueLefts[3] = {1410, 6360, 11700};
+    const int entryLefts[3] = {2640, 7590, 12930};
+    for (int g = 0; g < 5; ++g) {
+        SCOPED_TRACE(g);
+        const TwipsRect box = twipsGeometry(&page.Frame1(g));
+        EXPECT_EQ(page.Frame1(g).title(), QString::fromUtf8(groups[g]));
+        EXPECT_EQ(std::tie(box.Left, box.Top, box.Width, box.Height),
+                  std::make_tuple(30, 60 + 1170 * g, 15225, 1125));
+        for (int k = 0; k < 6; ++k) {
+            const int i = 6 * g + k;
+            SCOPED_TRACE(i);
+            EXPECT_EQ(page.Caption(i).text(), QString::fromUtf8(captions[k]));
+            EXPECT_EQ(page.Help(i).text(), QString::fromUtf8(ranges[k]));
+            EXPECT_EQ(page.Text1C(i).parentWidget(), &page.Frame1(g));
+            const TwipsRect value = twipsGeometry(&page.D_4WRWC(i));
+            EXPECT_EQ(std::tie(value.Left, value.Top, value.Width),
+                      std::make_tuple(valueLefts[k % 3], k < 3 ? 240 : 600, 1200));
+            EXPECT_EQ(twipsGeometry(&page.Caption(i)).Left, captionLefts[k % 3]);
+            EXPECT_EQ(twipsGeometry(&page.Text1C(i)).Left, entryLefts[k % 3]);
+            EXPECT_EQ(twipsGeometry(&page.Text1C(i)).Width, 1200);
+            EXPECT_EQ(rgbOf(&page.D_4WRWC(i)), 0xFFFFFFu);
+            EXPECT_EQ(rgbOf(&page.Text1C(i)), 0xC0FFFFu);
+        }
+    }
+    const TwipsRect back = twipsGeometry(page.Command2);
+    EXPECT_EQ(page.Command2->text(), "返回");
+    EXPECT_EQ(std::tie(back.Left, back.Top, back.Width, back.Height),
+              std::make_tuple(6780, 6000, 1455, 465));
+}
+
+} // namespace
