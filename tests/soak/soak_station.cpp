@@ -3,7 +3,10 @@
 #include "config/config1.h"
 #include "main_window/open_page.h"
 #include "main_window/ssqx.h"
+#include "pages/alm1.h"
 #include "pages/fenzuout1.h"
+#include "pages/pid1.h"
+#include "pages/pidc.h"
 #include "pages/tech.h"
 #include "trend/lsqx.h"
 
@@ -43,6 +46,9 @@ constexpr WindowVisit history()
 const WindowVisit kWindows[] = {
     history(),
     page<Tech, &Tech::Command11_Click>("Tech"),
+    page<PIDC, &PIDC::Command2_Click>("PIDC"),
+    page<PID1, &PID1::Command2_Click>("PID1"),
+    page<ALM1, &ALM1::Command1_Click>("ALM1"),
     page<Fenzuout1, &Fenzuout1::Command1_Click>("Fenzuout1"),
     page<CONFIG1, &CONFIG1::Command11_Click>("CONFIG1"),
 };
