@@ -271,6 +271,9 @@ void Run::opened()
     std::printf("soak: %d minute(s), a round of faults every minute, %zu windows, "
                 "%zu operator commands\n",
                 minutes_, windowVisits().size(), operatorCommands().size());
+    for (const Span& span : kRound)
+        std::printf("soak: every minute at %2d s for %2d s: %s\n", span.atS, span.forS,
+                    kFaults[span.fault].name);
     std::printf("soak: start  rss %.1f MB  fds %d\n", mb(residentKb()), openDescriptors());
     std::fflush(stdout);
     stepTimer_.start();
