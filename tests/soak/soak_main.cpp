@@ -76,7 +76,8 @@ struct FaultKind {
     void (*end)(Run&);
 };
 
-enum Fault { SimulatorDown, Silent, BadCrcs, SlowReplies, Locked, ReadOnly, Removed };
+// In the order of Run::kFaults.
+enum Fault { SimulatorDown, Silent, BadCrcs, SlowReplies, Locked, ReadOnly, Removed, FaultCount };
 
 // One fault of the round: from `atS` seconds into the minute for `forS` seconds.
 struct Span {
@@ -310,6 +311,7 @@ void Run::collectRecords(int64_t now)
 
 void Run::apply(const Event& e, int64_t now)
 {
+    static_assert(std::size(kFaults) == FaultCount);
     const FaultKind& kind = kFaults[e.fault];
     if (kind.track == Track::Line) pollsSinceLineBack_ = 0;
     if (e.begin) {

@@ -19,13 +19,12 @@ template <class W> Form* loaded()
     return loadedForm<W>();
 }
 
-// A page: opened by OpenPage, left by the handler of its return button
-// (with the button's index for a control array).
-template <class Page, auto Return, int... Index> constexpr WindowVisit page(const char* name)
+// A page: opened by OpenPage, left by the handler of its return button.
+template <class Page, void (Page::*Return)()> constexpr WindowVisit page(const char* name)
 {
     return {name, [] { OpenPage<Page>(); },
             [] {
-                if (Page* p = loadedForm<Page>()) (p->*Return)(Index...);
+                if (Page* p = loadedForm<Page>()) (p->*Return)();
             },
             &loaded<Page>, false};
 }
