@@ -101,14 +101,14 @@ const OperatorCommand kCommands[] = {
     {"F1 zoom out", [](ssqx& w) { key(w, 112); }},
 };
 
-// How long a window is shown: most visits, and every fifth, long enough for
+// How long a window is shown: most visits, and every tenth, long enough for
 // the window's own timers to tick; and the main window after a return: the
 // one that hid behind a page, and one created anew after a trend window,
 // which needs the time for a tick of its loop. While a fault holds the
 // station up, the time has often passed by the next step.
 constexpr qint64 kShortStayMs = 100;
 constexpr qint64 kLongStayMs = 1200;
-constexpr int kLongEvery = 5;
+constexpr int kLongEvery = 10;
 constexpr qint64 kMainStayMs = 50;
 constexpr qint64 kNewMainStayMs = 250;
 

@@ -40,7 +40,7 @@ public:
     // At the main window: the next command (every other time), then the
     // next window opened;
     // in a window: its return once it has been shown for its time (most
-    // visits are short; every fifth is long enough for the window's own
+    // visits are short; every tenth is long enough for the window's own
     // timers to tick). A window that does not open or return as it
     // should is counted and noted, and the main window is brought back.
     void step();
