@@ -119,12 +119,14 @@ struct Minute {
 // The least resident memory and descriptor count seen while taking samples.
 struct Figures {
     long kb = LONG_MAX;
+    long heapKb = LONG_MAX;
     int fds = INT_MAX;
     std::vector<std::string> targets; // of the descriptors, at their least
 
     void take()
     {
         kb = std::min(kb, residentKb());
+        heapKb = std::min(heapKb, heapInUseKb());
         const int n = openDescriptors();
         if (n < fds) fds = n, targets = descriptorTargets();
     }
@@ -408,10 +410,10 @@ void Run::reportMinute(int64_t now)
     worstMissing_ = std::max(worstMissing_, clean - cleanRecorded);
     worstLoopGap_ = std::max(worstLoopGap_, now_.loopGapClean);
     longestLoopGap_ = std::max(longestLoopGap_, now_.loopGapAll);
-    std::printf("soak: minute %d  rss %.1f MB  fds %d  polls %d/min  longest loop gap %lld ms "
+    std::printf("soak: minute %d  rss %.1f MB  heap %.1f MB  fds %d  polls %d/min  longest loop gap %lld ms "
                 "at %lld s (%lld ms with faults)  records %d/%d s outside faults, %d/%d s outside "
                 "database faults  visits %d  commands %d  %s\n",
-                minute_ + 1, mb(residentKb()), openDescriptors(), now_.polls,
+                minute_ + 1, mb(residentKb()), mb(heapInUseKb()), openDescriptors(), now_.polls,
                 (long long)now_.loopGapClean, (long long)now_.loopGapCleanAt,
                 (long long)now_.loopGapAll, cleanRecorded, clean,
                 dbRecorded, dbClean, operator_.completedVisits(), operator_.commands(),
@@ -493,7 +495,9 @@ void Run::finish(int64_t now)
     std::vector<Bound> bounds = {
         {"memory growth after " + std::string(minutes_ > 1 ? "the first minute " : "30 s ") +
              std::to_string(kb - baseline_.kb) + " kB < " + std::to_string(kMemoryGrowthKb) + " kB" +
-             (kMemoryBounded ? "" : " (not bounded under AddressSanitizer)"),
+             (kMemoryBounded ? " (heap in use " + std::to_string(baseline_.heapKb) + " kB then, " +
+                                   std::to_string(end_.heapKb) + " kB at the end)"
+                             : " (not bounded under AddressSanitizer)"),
          !kMemoryBounded || kb - baseline_.kb < kMemoryGrowthKb},
         {"descriptors " + std::to_string(fds) + " at the end, " + std::to_string(baseline_.fds) +
              " then",

@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@ int64_t nowMs()
 
 long residentKb()
 {
+    malloc_trim(0);
     std::ifstream status("/proc/self/status");
     std::string key;
     while (status >> key) {
@@ -35,6 +37,12 @@ long residentKb()
         status.ignore(4096, '\n');
     }
     return -1;
+}
+
+long heapInUseKb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
 }
 
 int openDescriptors()

@@ -16,8 +16,13 @@
 // Milliseconds of the system clock, the clock the records are stamped by.
 int64_t nowMs();
 
-// Resident memory in kB, from /proc/self/status.
+// Resident memory in kB, from /proc/self/status, once the allocator has
+// given back the whole pages it keeps free (which a leak never is), so that
+// the figure follows what the program holds rather than the heap's shape.
 long residentKb();
+// What the heap holds allocated now, in kB: beside the resident memory, it
+// tells a leak from memory the allocator keeps for reuse.
+long heapInUseKb();
 // Open file descriptors of this process, and what each one names
 // ("3 -> /dev/pts/4"), to tell which are new.
 int openDescriptors();
