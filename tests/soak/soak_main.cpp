@@ -19,12 +19,14 @@
 #include "record/mscom.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -32,6 +34,9 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -549,6 +554,34 @@ void dropPlatformNotes(QtMsgType type, const QMessageLogContext& context, const 
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
 }
 
+// SIGINT and SIGTERM end the run through the event loop, so that the
+// database is made writable again, the simulator ended and the run's folder
+// removed (an immutable file would stay even for the super-user).
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int signal)
+{
+    const char s = char(signal);
+    (void)!write(signalPipe[1], &s, 1);
+}
+
+void endOnSignals(QObject* context)
+{
+    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char s = 0;
+        (void)!read(signalPipe[0], &s, 1);
+        std::printf("soak: ended by signal %d\n", s);
+        QCoreApplication::exit(128 + s);
+    });
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM})
+        sigaction(signal, &action, nullptr);
+}
+
 int minutesOf(int argc, char** argv)
 {
     if (argc < 2) return 10;
@@ -577,6 +610,7 @@ int main(int argc, char** argv)
             qputenv("XDG_RUNTIME_DIR", dir.path().toUtf8());
         qInstallMessageHandler(dropPlatformNotes);
         QApplication app(argc, argv);
+        endOnSignals(&app);
         Run run(minutes, dir.path(), said);
         if (dir.isValid() && run.setUp()) {
             run.start();
