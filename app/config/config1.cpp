@@ -124,6 +124,7 @@ void CONFIG1::build()
     Command11->setObjectName("Command11");
     setBackColor(Command11, QColor::fromRgb(kRed));
     connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
+    pressOnEscape(this, Command11);
 }
 
 void CONFIG1::buildTabs()

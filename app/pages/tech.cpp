@@ -9,7 +9,6 @@
 #include "pages/cell_entry.h"
 
 #include <QLineEdit>
-#include <QShortcut>
 
 #include <string_view>
 
@@ -207,9 +206,7 @@ void Tech::connectHandlers()
         connect(button, &QPushButton::clicked, this, [this, k = k] { Command1_Click(k); });
     Flxg->onClick = [this] { Flxg_Click(); };
     onKeyPress(Text1, [this](int& KeyAscii) { Text1_KeyPress(KeyAscii); });
-    // The return button's caption names its key.
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, Command11, &QPushButton::click);
+    pressOnEscape(this, Command11);
 }
 
 // ---------------------------------------------------------------- load and leave

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 
 #include <vector>
 
@@ -179,4 +180,10 @@ void onKeyDown(QWidget* control, std::function<void(int& KeyCode, int Shift)> ha
 void onDblClick(QWidget* control, std::function<void()> handler)
 {
     ControlEvents::of(control).dblClick.push_back(std::move(handler));
+}
+
+void pressOnEscape(QWidget* window, QPushButton* button)
+{
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(esc, &QShortcut::activated, button, &QPushButton::click);
 }

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QString>
 
@@ -63,3 +64,7 @@ void onLostFocus(QWidget* control, std::function<void()> handler);
 void onKeyPress(QWidget* control, std::function<void(int& KeyAscii)> handler);
 void onKeyDown(QWidget* control, std::function<void(int& KeyCode, int Shift)> handler);
 void onDblClick(QWidget* control, std::function<void()> handler);
+
+// Esc anywhere in `window` presses `button`, as a button marked as the
+// window's cancel button is pressed (its caption names the key).
+void pressOnEscape(QWidget* window, QPushButton* button);

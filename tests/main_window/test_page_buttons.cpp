@@ -10,6 +10,10 @@
 #include "pages/pidc.h"
 #include "pages/tech.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWindow>
+
 namespace {
 
 // What the table needs of a page, whatever its class.
@@ -37,12 +41,13 @@ struct PageButton {
     const char* caption;
     QPushButton* ssqx::*button;
     Page page;
+    bool escReturns = false; // the return button's caption names the Esc key
 };
 
 const PageButton kPageButtons[] = {
-    {"Curve Set", &ssqx::Command14, page<Tech, &Tech::Command11>()},
+    {"Curve Set", &ssqx::Command14, page<Tech, &Tech::Command11>(), true},
     {"OUT Guoup", &ssqx::Command24, page<Fenzuout1, &Fenzuout1::Command1>()},
-    {"CONFIG", &ssqx::Command21, page<CONFIG1, &CONFIG1::Command11>()},
+    {"CONFIG", &ssqx::Command21, page<CONFIG1, &CONFIG1::Command11>(), true},
     {"PID", &ssqx::Command16, page<PIDC, &PIDC::Command2>()},
     {"PID Group", &ssqx::Command22, page<PID1, &PID1::Command2>()},
     {"Alarm Set", &ssqx::Command15, page<ALM1, &ALM1::Command1>()},
@@ -84,6 +89,26 @@ TEST_F(PageButtons, EachOpensItsWindowAndTheReturnButtonShowsTheMainWindowAsItWa
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->Combo1->Text(), "5 ") << "the main window keeps its state";
         disposeUnloadedForms();
+    }
+}
+
+TEST_F(PageButtons, EscLeadsBackWhereTheReturnButtonNamesIt)
+{
+    w->show();
+    for (const PageButton& row : kPageButtons) {
+        SCOPED_TRACE(row.caption);
+        (w->*row.button)->click();
+        Form* opened = row.page.loaded();
+        ASSERT_NE(opened, nullptr);
+        opened->activateWindow();
+        QApplication::processEvents();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(opened->windowHandle(), &esc);
+        EXPECT_EQ(row.page.loaded() == nullptr, row.escReturns);
+        EXPECT_EQ(w->isVisible(), row.escReturns);
+        row.page.unloadForGood();
+        disposeUnloadedForms();
+        w->show();
     }
 }
 
