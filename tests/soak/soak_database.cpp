@@ -48,6 +48,12 @@ double dayNumberOf(int64_t seconds)
     return double(QDate(1899, 12, 30).daysTo(QDateTime::fromSecsSinceEpoch(seconds).date()));
 }
 
+// Seconds since midnight of a local clock second.
+double timeOfDayOf(int64_t seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds).time().msecsSinceStartOfDay() / 1000.0;
+}
+
 } // namespace
 
 SoakDatabase::SoakDatabase(QString file, QString initdb, QString locker)
@@ -151,14 +157,20 @@ bool SoakDatabase::recordedSeconds(int64_t first, int64_t last, std::set<int64_t
             return false;
         }
         sqlite3_busy_timeout(reader_, 200);
+        // Its cache is the run's memory, not the station's.
+        sqlite3_exec(reader_, "PRAGMA cache_size=-64", nullptr, nullptr, nullptr);
     }
     sqlite3_stmt* select = nullptr;
+    // On the index of (w_date, w_time), half a second wider on each side.
     bool ok = sqlite3_prepare_v2(reader_,
-                                 "select w_date, w_time from pv_data where w_date between ? and ?",
+                                 "select w_date, w_time from pv_data where (w_date, w_time) "
+                                 "between (?, ?) and (?, ?)",
                                  -1, &select, nullptr) == SQLITE_OK;
     if (ok) {
         sqlite3_bind_double(select, 1, dayNumberOf(first));
-        sqlite3_bind_double(select, 2, dayNumberOf(last));
+        sqlite3_bind_double(select, 2, (timeOfDayOf(first) - 0.5) / 86400);
+        sqlite3_bind_double(select, 3, dayNumberOf(last));
+        sqlite3_bind_double(select, 4, (timeOfDayOf(last) + 0.5) / 86400);
         int rc;
         while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
             const int64_t s =

@@ -203,6 +203,7 @@ private:
 
     Figures baseline_;
     Figures end_;
+    Figures minuteEnd_; // of the minute running
     int worstMissing_ = 0;
     int64_t worstLoopGap_ = 0;
     int64_t longestLoopGap_ = 0;
@@ -299,6 +300,7 @@ void Run::tick()
     if (operator_.atRest()) {
         if (now >= baselineAt - kSettleMs && now < baselineAt) baseline_.take();
         if (now >= t0_ + minutes_ * kRoundMs - kSettleMs) end_.take();
+        if (now >= t0_ + (minute_ + 1) * kRoundMs - kSettleMs) minuteEnd_.take();
     }
     if (now >= t0_ + (minute_ + 1) * kRoundMs) {
         reportMinute(now);
@@ -418,7 +420,7 @@ void Run::reportMinute(int64_t now)
     std::printf("soak: minute %d  rss %.1f MB  heap %.1f MB  fds %d  polls %d/min  longest loop gap %lld ms "
                 "at %lld s (%lld ms with faults)  records %d/%d s outside faults, %d/%d s outside "
                 "database faults  visits %d  commands %d  %s\n",
-                minute_ + 1, mb(residentKb()), mb(heapInUseKb()), openDescriptors(), now_.polls,
+                minute_ + 1, mb(minuteEnd_.kb), mb(minuteEnd_.heapKb), minuteEnd_.fds, now_.polls,
                 (long long)now_.loopGapClean, (long long)now_.loopGapCleanAt,
                 (long long)now_.loopGapAll, cleanRecorded, clean,
                 dbRecorded, dbClean, operator_.completedVisits(), operator_.commands(),
@@ -426,6 +428,7 @@ void Run::reportMinute(int64_t now)
     if (!missing.empty()) std::printf("soak: no record outside faults at s%s\n", missing.c_str());
     std::fflush(stdout);
     now_ = {};
+    minuteEnd_ = {};
 }
 
 std::string Run::alive(int64_t now) const
