@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include "platform/keys.h"
+#include "platform/palette_style.h"
 #include "platform/timer.h"
 
 #include <QApplication>
@@ -36,7 +37,10 @@ private:
 
 } // namespace
 
-Form::Form() : QWidget(nullptr) {}
+Form::Form() : QWidget(nullptr)
+{
+    useSharedPaletteStyle();
+}
 
 Form::~Form()
 {
