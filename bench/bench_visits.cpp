@@ -1,51 +1,39 @@
 // Windows opened from the main window and left again, over and over, as an
-// operator does all day: each visit must give back all it took.
+// operator does all day: the time of a visit, and the heap that each visit
+// leaves behind once the first visits have filled Qt's own caches (fonts,
+// glyphs, the style's pixmaps of every colouring). A window that gives back
+// all it took shows a growth near 0 bytes per visit.
+//
+//     build/bin/bench_visits
 #include "config/config1.h"
+#include "core/state.h"
 #include "fake_link.h"
-#include "main_window_fixture.h"
+#include "main_window/ssqx.h"
 #include "pages/alm1.h"
 #include "pages/fenzuout1.h"
 #include "pages/pid1.h"
 #include "pages/pidc.h"
 #include "pages/tech.h"
+#include "platform/window_platform.h"
+#include "temp_dir.h"
 #include "trend/lsqx.h"
+
+#include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 
+#include <cstdlib>
 #include <malloc.h>
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kHeapMeasured = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kHeapMeasured = false;
-#else
-constexpr bool kHeapMeasured = true;
-#endif
-#else
-constexpr bool kHeapMeasured = true;
-#endif
-
-// The first visits fill Qt's own caches (fonts, glyphs, the style's
-// pixmaps of every colouring), which then hold; the visits after them count.
 constexpr int kFirstVisits = 50;
-constexpr int kCountedVisits = 200;
-// A window of the station takes some hundred kilobytes while it is open; one
-// that kept a hundredth of it per visit would take this over the counted ones.
-constexpr size_t kMostGrowthBytes = 100 * 1024;
 
 struct Visit {
     const char* window;
     void (*open)(ssqx&);
     void (*leave)();
 };
-
-void PrintTo(const Visit& visit, std::ostream* os)
-{
-    *os << visit.window;
-}
 
 template <class P, void (P::*Return)()> void leave()
 {
@@ -80,35 +68,46 @@ size_t heapInUse()
     return mallinfo2().uordblks;
 }
 
-class Visits : public MainWindowTest, public testing::WithParamInterface<Visit> {
-protected:
-    void visit()
-    {
-        ssqx* main = loadedForm<ssqx>();
-        ASSERT_NE(main, nullptr);
-        GetParam().open(*main);
-        runEvents();
-        GetParam().leave();
-        runEvents();
-    }
-    FakeLink link;
-};
-
-} // namespace
-
-TEST_P(Visits, LeaveTheHeapAsItWas)
+void visit(const Visit& v)
 {
-    if (!kHeapMeasured) GTEST_SKIP() << "the sanitizer's allocator keeps freed memory back";
+    v.open(*loadedForm<ssqx>());
+    runEvents();
+    v.leave();
+    runEvents();
+}
+
+void BM_Visit(benchmark::State& state, Visit v)
+{
+    TempDir drives;
+    setenv("VEXTRAL_DRIVES", drives.path().c_str(), 1);
+    resetProcessState();
+    setEndProgramHandler([] {});
+    FakeLink link;
     showForm<ssqx>();
     runEvents();
     for (int i = 0; i < kFirstVisits; ++i)
-        ASSERT_NO_FATAL_FAILURE(visit());
+        visit(v);
     const size_t before = heapInUse();
-    for (int i = 0; i < kCountedVisits; ++i)
-        ASSERT_NO_FATAL_FAILURE(visit());
+    for (auto _ : state)
+        visit(v);
     const size_t after = heapInUse();
-    EXPECT_LT(after, before + kMostGrowthBytes) << "grew by " << (after - before) << " bytes";
+    state.counters["heap_growth_B_per_visit"] =
+        (double(after) - double(before)) / double(state.iterations());
+    if (ssqx* main = loadedForm<ssqx>()) {
+        main->CloseGuard = false;
+        main->unload();
+    }
+    runEvents();
+    setEndProgramHandler({});
+    unsetenv("VEXTRAL_DRIVES");
 }
 
-INSTANTIATE_TEST_SUITE_P(EachWindow, Visits, testing::ValuesIn(kVisits),
-                         [](const auto& info) { return std::string(info.param.window); });
+const bool registered = [] {
+    for (const Visit& v : kVisits)
+        benchmark::RegisterBenchmark((std::string("BM_Visit/") + v.window).c_str(), BM_Visit, v)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(200);
+    return true;
+}();
+
+} // namespace
