@@ -52,12 +52,7 @@ class ConfigSimTest : public testing::Test {
 protected:
     void TearDown() override { closeConfigWindow(); }
 
-    // Whether the simulator took `write` ("write holding REGISTER VALUE").
-    bool simTook(const std::string& write) const
-    {
-        const auto writes = sim.writes();
-        return std::find(writes.begin(), writes.end(), write) != writes.end();
-    }
+    bool simTook(const std::string& write) const { return line.took(write); }
 
     SimLine line;
     SimProcess& sim = line.sim;

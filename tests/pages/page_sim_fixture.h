@@ -24,12 +24,7 @@ protected:
         resetProcessState();
     }
 
-    // Whether the simulator took `write` ("write holding REGISTER VALUE").
-    bool simTook(const std::string& write) const
-    {
-        const auto writes = sim.writes();
-        return std::find(writes.begin(), writes.end(), write) != writes.end();
-    }
+    bool simTook(const std::string& write) const { return line.took(write); }
 
     SimLine line;
     SimProcess& sim = line.sim;

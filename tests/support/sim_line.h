@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "sim_process.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,13 @@ public:
     }
     SimLine(const SimLine&) = delete;
     SimLine& operator=(const SimLine&) = delete;
+
+    // Whether the simulator took `write` ("write holding REGISTER VALUE").
+    bool took(const std::string& write) const
+    {
+        const auto writes = sim.writes();
+        return std::find(writes.begin(), writes.end(), write) != writes.end();
+    }
 
     SimProcess sim;
     LinkLibrary library{LINKRA_LIBRARY_PATH};
