@@ -49,8 +49,8 @@ constexpr int64_t kLoopGapMs = 1000;
 // Memory and descriptors at the end are compared with their figures after
 // the first minute; a run of one minute takes those here instead, in clean
 // time after the silence. Each figure is the least over the few seconds
-// before, taken while the operator is at rest (the main window shown, the
-// line open), so that no window on its way in or out counts.
+// before, taken while the operator is at rest (the main window shown and
+// drawn, the line open), so that no window on its way in or out counts.
 constexpr int64_t kShortBaselineMs = 30000;
 constexpr int64_t kSettleMs = 4000;
 constexpr int kVisitsPerMinute = 10; // a hundred over ten minutes

@@ -10,6 +10,7 @@
 #include "pages/tech.h"
 #include "trend/lsqx.h"
 
+#include <QBackingStore>
 #include <QDateTime>
 
 namespace {
@@ -122,6 +123,15 @@ bool shown(const Form* w)
     return w && w->isVisible();
 }
 
+// Drawn at least once: its backing store has the window's size. A main
+// window made anew after a trend window has none for its first moments, a
+// few megabytes short of the same window a moment later.
+bool drawn(const Form* w)
+{
+    const QBackingStore* store = w ? w->backingStore() : nullptr;
+    return store && store->size() == w->size();
+}
+
 } // namespace
 
 std::span<const WindowVisit> windowVisits()
@@ -186,7 +196,8 @@ void SoakOperator::leaveOpen()
 
 bool SoakOperator::atRest() const
 {
-    return open_ < 0 && lineOpen_ && shown(loadedForm<ssqx>());
+    const ssqx* main = loadedForm<ssqx>();
+    return open_ < 0 && lineOpen_ && shown(main) && drawn(main);
 }
 
 int SoakOperator::completedVisits() const

@@ -48,7 +48,8 @@ public:
     // Visits completed (opened and left again), per row of windowVisits().
     const std::vector<int>& visits() const { return visits_; }
     int commands() const { return commands_; }
-    // At the main window, no other window open, the line open.
+    // At the main window, which has been drawn, no other window open, the
+    // line open.
     bool atRest() const;
     int completedVisits() const;
     // What went wrong, the first few times.
