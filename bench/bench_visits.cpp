@@ -5,18 +5,12 @@
 // all it took shows a growth near 0 bytes per visit.
 //
 //     build/bin/bench_visits
-#include "config/config1.h"
 #include "core/state.h"
 #include "fake_link.h"
 #include "main_window/ssqx.h"
-#include "pages/alm1.h"
-#include "pages/fenzuout1.h"
-#include "pages/pid1.h"
-#include "pages/pidc.h"
-#include "pages/tech.h"
 #include "platform/window_platform.h"
 #include "temp_dir.h"
-#include "trend/lsqx.h"
+#include "window_visits.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,32 +22,6 @@
 namespace {
 
 constexpr int kFirstVisits = 50;
-
-struct Visit {
-    const char* window;
-    void (*open)(ssqx&);
-    void (*leave)();
-};
-
-template <class P, void (P::*Return)()> void leave()
-{
-    if (P* page = loadedForm<P>()) (page->*Return)();
-}
-
-template <QPushButton* ssqx::*Button> void click(ssqx& main)
-{
-    (main.*Button)->click();
-}
-
-const Visit kVisits[] = {
-    {"Tech", click<&ssqx::Command14>, leave<Tech, &Tech::Command11_Click>},
-    {"Fenzuout1", click<&ssqx::Command24>, leave<Fenzuout1, &Fenzuout1::Command1_Click>},
-    {"CONFIG1", click<&ssqx::Command21>, leave<CONFIG1, &CONFIG1::Command11_Click>},
-    {"PIDC", click<&ssqx::Command16>, leave<PIDC, &PIDC::Command2_Click>},
-    {"PID1", click<&ssqx::Command22>, leave<PID1, &PID1::Command2_Click>},
-    {"ALM1", click<&ssqx::Command15>, leave<ALM1, &ALM1::Command1_Click>},
-    {"lsqx", [](ssqx& main) { main.Command29_Click(); }, leave<lsqx, &lsqx::Command1_Click>},
-};
 
 // Shown windows are painted, and unloaded ones destroyed, as by the event loop.
 void runEvents()
@@ -68,15 +36,15 @@ size_t heapInUse()
     return mallinfo2().uordblks;
 }
 
-void visit(const Visit& v)
+void visit(const WindowVisit& v)
 {
-    v.open(*loadedForm<ssqx>());
+    v.open();
     runEvents();
     v.leave();
     runEvents();
 }
 
-void BM_Visit(benchmark::State& state, Visit v)
+void BM_Visit(benchmark::State& state, WindowVisit v)
 {
     TempDir drives;
     setenv("VEXTRAL_DRIVES", drives.path().c_str(), 1);
@@ -103,8 +71,8 @@ void BM_Visit(benchmark::State& state, Visit v)
 }
 
 const bool registered = [] {
-    for (const Visit& v : kVisits)
-        benchmark::RegisterBenchmark((std::string("BM_Visit/") + v.window).c_str(), BM_Visit, v)
+    for (const WindowVisit& v : windowVisits())
+        benchmark::RegisterBenchmark((std::string("BM_Visit/") + v.name).c_str(), BM_Visit, v)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(200);
     return true;

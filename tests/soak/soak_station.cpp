@@ -1,57 +1,11 @@
 #include "soak_station.h"
 
-#include "config/config1.h"
-#include "main_window/open_page.h"
 #include "main_window/ssqx.h"
-#include "pages/alm1.h"
-#include "pages/fenzuout1.h"
-#include "pages/pid1.h"
-#include "pages/pidc.h"
-#include "pages/tech.h"
-#include "trend/lsqx.h"
 
 #include <QBackingStore>
 #include <QDateTime>
 
 namespace {
-
-template <class W> Form* loaded()
-{
-    return loadedForm<W>();
-}
-
-// A page: opened by OpenPage, left by the handler of its return button.
-template <class Page, void (Page::*Return)()> constexpr WindowVisit page(const char* name)
-{
-    return {name, [] { OpenPage<Page>(); },
-            [] {
-                if (Page* p = loadedForm<Page>()) (p->*Return)();
-            },
-            &loaded<Page>, false};
-}
-
-constexpr WindowVisit history()
-{
-    return {"lsqx",
-            [] {
-                if (ssqx* main = loadedForm<ssqx>()) main->Command29_Click();
-            },
-            [] {
-                if (lsqx* h = loadedForm<lsqx>()) h->Command1_Click();
-            },
-            &loaded<lsqx>, true};
-}
-
-// Every window the main window leads to; a new one is one row.
-const WindowVisit kWindows[] = {
-    history(),
-    page<Tech, &Tech::Command11_Click>("Tech"),
-    page<PIDC, &PIDC::Command2_Click>("PIDC"),
-    page<PID1, &PID1::Command2_Click>("PID1"),
-    page<ALM1, &ALM1::Command1_Click>("ALM1"),
-    page<Fenzuout1, &Fenzuout1::Command1_Click>("Fenzuout1"),
-    page<CONFIG1, &CONFIG1::Command11_Click>("CONFIG1"),
-};
 
 void enter(ssqx& w, int box, const char* text)
 {
@@ -134,10 +88,6 @@ bool drawn(const Form* w)
 
 } // namespace
 
-std::span<const WindowVisit> windowVisits()
-{
-    return kWindows;
-}
 
 std::span<const OperatorCommand> operatorCommands()
 {
@@ -145,7 +95,7 @@ std::span<const OperatorCommand> operatorCommands()
 }
 
 SoakOperator::SoakOperator(std::function<void()> onTrendLoad)
-    : onTrendLoad_(std::move(onTrendLoad)), visits_(std::size(kWindows), 0)
+    : onTrendLoad_(std::move(onTrendLoad)), visits_(windowVisits().size(), 0)
 {
 }
 
@@ -171,19 +121,19 @@ void SoakOperator::step()
 
 void SoakOperator::openNext()
 {
-    const WindowVisit& w = kWindows[next_];
+    const WindowVisit& w = windowVisits()[next_];
     w.open();
     if (!shown(w.loaded())) return fail(std::string(w.name) + " did not open");
     if (w.trend) onTrendLoad_();
     open_ = int(next_);
     stayUntil_ =
         nowMs() + (visits_[next_] % kLongEvery == kLongEvery - 1 ? kLongStayMs : kShortStayMs);
-    next_ = (next_ + 1) % std::size(kWindows);
+    next_ = (next_ + 1) % windowVisits().size();
 }
 
 void SoakOperator::leaveOpen()
 {
-    const WindowVisit& w = kWindows[size_t(open_)];
+    const WindowVisit& w = windowVisits()[size_t(open_)];
     const int row = open_;
     open_ = -1;
     w.leave();

@@ -3,24 +3,12 @@
 // through its return button, one step at a time, round and round.
 #pragma once
 
+#include "window_visits.h"
+
 #include <functional>
 #include <span>
 #include <string>
 #include <vector>
-
-class Form;
-class ssqx;
-
-// A window opened from the main window and left through its return button.
-struct WindowVisit {
-    const char* name;
-    void (*open)();    // from the main window, which is shown
-    void (*leave)();   // through the window's return button
-    Form* (*loaded)(); // the window, or nullptr when it is not loaded
-    bool trend;        // a trend window: it and the main window it returns to
-                       // each open a database connection
-};
-std::span<const WindowVisit> windowVisits();
 
 struct OperatorCommand {
     const char* name;
