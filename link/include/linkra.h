@@ -12,9 +12,13 @@
  * a call passed a null array, which sends nothing. No decoded value ever comes
  * from a reply whose CRC is wrong (the coil writes read only 6 of the 8 bytes
  * of their echo, so they never see its CRC). Input left from an earlier call
- * is discarded before each request. Each call blocks until its transaction is
- * over: at most its pause, its read time-outs and the time on the line, and on
- * a line that never falls silent up to 0.1 s more per send.
+ * is discarded before each request. A reply taken only on a resend may be the
+ * late answer to the first send; the call then also waits for the answer to
+ * the resend and drops it, so that it cannot pass for the next call's reply.
+ * Each call blocks until its transaction is over: at most its pause, its read
+ * time-outs and the time on the line, and on a line that never falls silent up
+ * to 0.1 s more per send; a reply taken on a resend adds the time it took after
+ * the first send and the first read time-out once more.
  *
  * Calls must not overlap, not even on different ports: they share one receive
  * buffer and take no lock.

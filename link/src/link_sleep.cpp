@@ -1,4 +1,4 @@
-// The pause between request and reply.
+// The link's clock: the pause between request and reply, and how long a reply took.
 #include "link_sleep.h"
 
 #include <cerrno>
@@ -7,11 +7,25 @@
 namespace linkra {
 namespace {
 SleepHook sleepHook = nullptr;
-}
+ClockHook clockHook = nullptr;
+} // namespace
 
 void setSleepHook(SleepHook hook)
 {
     sleepHook = hook;
+}
+
+void setClockHook(ClockHook hook)
+{
+    clockHook = hook;
+}
+
+int64_t MonotonicMs()
+{
+    if (clockHook) return clockHook();
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 void Sleep(int32_t ms)

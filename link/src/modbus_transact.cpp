@@ -1,6 +1,8 @@
 // The one request-reply transaction.
 #include "modbus_transact.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "link_sleep.h"
@@ -15,9 +17,10 @@ namespace {
 // One send and its read: stale input discarded, the request written, the optional pause, the
 // time-out armed, the reply read into RxBuffer. Returns the byte count, or -1 on an error.
 int32_t exchange(SerialLayer& serial, int32_t port, const ModbusRequest& request, int32_t waitMs,
-                 int32_t timeoutMs, int32_t length)
+                 int32_t timeoutMs, int32_t length, int64_t* sentAtMs = nullptr)
 {
     serial.SerialFlush(port, DiscardReceived);
+    if (sentAtMs) *sentAtMs = MonotonicMs();
     serial.SerialWrite(port, request.bytes.data(), request.length);
     if (waitMs != 0) Sleep(waitMs);
     serial.SerialSetReadTimeout(port, timeoutMs, 0);
@@ -42,18 +45,33 @@ TransactOutcome fail(int32_t result)
     return {false, 0, result};
 }
 
+// A reply taken on a later send may be the late answer to the first one, and then the device
+// answers the later send too. That second answer must not become the next request's reply: it
+// is awaited as long again as the reply took after the first send, with the first time-out as
+// the margin by which a device's answers vary, and read away.
+TransactOutcome acceptResent(SerialLayer& serial, int32_t port, const TransactParams& params,
+                             int32_t n, int64_t firstSentAtMs)
+{
+    const int64_t tookMs = std::clamp<int64_t>(MonotonicMs() - firstSentAtMs, 0, INT32_MAX / 2);
+    serial.SerialSetReadTimeout(port, static_cast<int32_t>(tookMs) + params.ReadTimeoutMs, 0);
+    uint8_t second[RxBufferSize];
+    serial.SerialRead(port, second, params.ReplyLength);
+    return accept(n, params);
+}
+
 // After a bad first read: a resend with the long time-out, and for the operations that check
 // the reply's CRC a third send when the resent reply is whole but corrupt.
 TransactOutcome exact(SerialLayer& serial, int32_t port, const ModbusRequest& request,
-                      const TransactParams& params, int32_t n)
+                      const TransactParams& params, int32_t n, int64_t firstSentAtMs)
 {
     if (whole(n, params)) return accept(n, params);
     n = exchange(serial, port, request, 0, ResendTimeoutMs, params.ReplyLength);
     if (n != params.ReplyLength) return fail(COMM_FAIL);
-    if (whole(n, params)) return accept(n, params);
+    if (whole(n, params)) return acceptResent(serial, port, params, n, firstSentAtMs);
     if (!params.CheckReplyCrc) return fail(COMM_FAIL);
     n = exchange(serial, port, request, 0, CrcRetryTimeoutMs, params.ReplyLength);
-    return whole(n, params) ? accept(n, params) : fail(COMM_FAIL);
+    return whole(n, params) ? acceptResent(serial, port, params, n, firstSentAtMs)
+                            : fail(COMM_FAIL);
 }
 
 TransactOutcome minimum(const ModbusRequest& request, const TransactParams& params, int32_t n)
@@ -73,10 +91,12 @@ TransactOutcome ModbusTransact(int32_t port, const ModbusRequest& request,
     if (params.ReplyLength < 1 || params.ReplyLength > RxBufferSize || request.length == 0)
         return fail(COMM_FAIL);
     SerialLayer& serial = serialLayer();
-    int32_t n =
-        exchange(serial, port, request, params.WaitMs, params.ReadTimeoutMs, params.ReplyLength);
+    int64_t sentAtMs = 0;
+    int32_t n = exchange(serial, port, request, params.WaitMs, params.ReadTimeoutMs,
+                         params.ReplyLength, &sentAtMs);
     if (params.FlushAfterRead) serial.SerialFlush(port, DiscardWithTail);
-    if (params.Acceptance == AcceptRule::Exact) return exact(serial, port, request, params, n);
+    if (params.Acceptance == AcceptRule::Exact)
+        return exact(serial, port, request, params, n, sentAtMs);
     return minimum(request, params, n);
 }
 

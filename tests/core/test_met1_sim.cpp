@@ -3,6 +3,7 @@
 // simulated controller holds it.
 #include "core/controller_link.h"
 #include "core/met1.h"
+#include "core/scaling_block.h"
 #include "core/state.h"
 #include "core/write_holding.h"
 #include "platform/form.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 
@@ -134,6 +136,26 @@ TEST_F(PollerOnTheSimulator, ACloseDuringAYieldFailsTheReadsThatRemain)
     EXPECT_EQ(Hold4353Val[1], -8888.0f);
     EXPECT_EQ(poller.BitBuf[0], LINKRA_COMM_FAIL);
     EXPECT_EQ(CoilSt[0], 1); // the failed bit read keeps the bits
+}
+
+// Replies 200 ms late miss the first time-out and are taken on the resend, which the
+// controller answers too. The scaling block and the PID group block have replies of one
+// length, so neither may take the other's second answer: the PID groups read as scaling
+// selectors would make PV undecodable.
+TEST(SlowRepliesOnTheSimulator, TheScalingBlockAndThePidGroupsEachGetTheirOwnRegisters)
+{
+    SimLine slow({"--step", "60000", "--slow", "200"});
+    for (int round = 0; round < 3; ++round) {
+        ScalingReread();
+        EXPECT_EQ((std::vector<int32_t>{TempUnit, InType1, Dot1, InType2, Dot2}),
+                  (std::vector<int32_t>{0, 0, 1, 0, 1}))
+            << "round " << round;
+        std::array<int32_t, 32> groups{};
+        ASSERT_EQ(slow.library.Get_4X_DX(1, 1, 0x1401, 32, groups.data()), 30) << round;
+        EXPECT_EQ((std::vector<int32_t>(groups.begin(), groups.begin() + 6)),
+                  (std::vector<int32_t>{30, 240, 600, 30, 240, 600}))
+            << "round " << round;
+    }
 }
 
 } // namespace

@@ -10,7 +10,14 @@ FakeSerial* current = nullptr;
 
 void fakeSleep(int32_t ms)
 {
-    if (current) current->calls.push_back("sleep " + std::to_string(ms));
+    if (!current) return;
+    current->calls.push_back("sleep " + std::to_string(ms));
+    current->nowMs += ms;
+}
+
+int64_t fakeClock()
+{
+    return current ? current->nowMs : 0;
 }
 
 std::string hex2(int32_t value)
@@ -57,7 +64,7 @@ Bytes withCrc(Bytes body)
 
 std::vector<std::string> transactionCalls(const std::string& requestBody, int32_t waitMs,
                                           const std::vector<int32_t>& timeouts, int32_t length,
-                                          bool flush)
+                                          bool flush, int32_t secondAnswerMs)
 {
     std::string write = "write " + hexText(withCrc(hexBytes(requestBody)));
     std::vector<std::string> calls;
@@ -68,6 +75,10 @@ std::vector<std::string> transactionCalls(const std::string& requestBody, int32_
         calls.push_back("read " + std::to_string(length));
         if (i == 0 && flush) calls.push_back("flush 2");
     }
+    if (secondAnswerMs >= 0) {
+        calls.push_back("timeout " + std::to_string(secondAnswerMs));
+        calls.push_back("read " + std::to_string(length));
+    }
     return calls;
 }
 
@@ -76,12 +87,14 @@ FakeSerial::FakeSerial()
     current = this;
     linkra::setSerialLayer(this);
     linkra::setSleepHook(fakeSleep);
+    linkra::setClockHook(fakeClock);
 }
 
 FakeSerial::~FakeSerial()
 {
     linkra::setSerialLayer(nullptr);
     linkra::setSleepHook(nullptr);
+    linkra::setClockHook(nullptr);
     current = nullptr;
 }
 
@@ -126,6 +139,7 @@ int32_t FakeSerial::SerialWrite(int32_t port, const uint8_t* bytes, int32_t leng
 
 int32_t FakeSerial::SerialSetReadTimeout(int32_t port, int32_t totalMs, int32_t intervalMs)
 {
+    timeoutMs_ = totalMs;
     return log(port, "timeout " + std::to_string(totalMs) +
                          (intervalMs ? " " + std::to_string(intervalMs) : ""));
 }
@@ -133,9 +147,15 @@ int32_t FakeSerial::SerialSetReadTimeout(int32_t port, int32_t totalMs, int32_t 
 int32_t FakeSerial::SerialRead(int32_t port, uint8_t* buffer, int32_t count)
 {
     log(port, "read " + std::to_string(count));
-    if (reads_.empty()) return 0;
+    if (reads_.empty()) {
+        nowMs += timeoutMs_;
+        return 0;
+    }
     ScriptedRead next = reads_.front();
     reads_.pop_front();
+    // A read that gets fewer bytes than it asks for waits out its time-out.
+    const bool full = !next.error && next.bytes.size() >= static_cast<size_t>(count);
+    nowMs += full ? next.afterMs : timeoutMs_;
     if (next.error) return next.error;
     size_t n = std::min(next.bytes.size(), static_cast<size_t>(count));
     if (n > 0)

@@ -24,20 +24,24 @@ inline std::string hexText(const Bytes& bytes)
 Bytes withCrc(Bytes body);
 
 // The calls of a transaction that sends `requestBody` (CRC added) once per time-out: stale
-// input discarded before each send, the pause and the flush only around the first read.
+// input discarded before each send, the pause and the flush only around the first read; with
+// `secondAnswerMs` of 0 or more, then the read that awaits the device's second answer.
 std::vector<std::string> transactionCalls(const std::string& requestBody, int32_t waitMs,
                                           const std::vector<int32_t>& timeouts, int32_t length,
-                                          bool flush);
+                                          bool flush, int32_t secondAnswerMs = -1);
 
 // What one SerialRead delivers: the bytes (cut to the count asked), or an error count.
 struct ScriptedRead {
     Bytes bytes;
-    int32_t error = 0; // non-zero: returned instead of a count, nothing placed
+    int32_t error = 0;   // non-zero: returned instead of a count, nothing placed
+    int32_t afterMs = 0; // when all asked bytes came, so long after the read began
 };
 
-// Installs itself as the library's serial layer and sleep for its lifetime. Calls are logged
-// without the port ("write 11 03 ...", "timeout 100", "read 7", "flush 2", "sleep 150",
-// "open", "line 0x0D 0x1B", "close", "status"); the ports passed are collected apart.
+// Installs itself as the library's serial layer, sleep and clock for its lifetime; the clock
+// moves on by each pause, by the time-out of each read that gets fewer bytes than it asks,
+// and by a full read's afterMs. Calls are logged without the port ("write 11 03 ...",
+// "timeout 100", "read 7", "flush 2", "sleep 150", "open", "line 0x0D 0x1B", "close",
+// "status"); the ports passed are collected apart.
 class FakeSerial final : public linkra::SerialLayer {
 public:
     FakeSerial();
@@ -51,6 +55,7 @@ public:
     std::set<int32_t> ports;
     std::vector<Bytes> written;
     int32_t result = 0; // what open, set line, close, status, timeout and flush return
+    int64_t nowMs = 0;  // the library's clock
 
     int32_t SerialOpen(int32_t port) override;
     int32_t SerialSetLine(int32_t port, int32_t rateCode, int32_t format) override;
@@ -64,4 +69,5 @@ public:
 private:
     int32_t log(int32_t port, std::string line);
     std::deque<ScriptedRead> reads_;
+    int32_t timeoutMs_ = 0;
 };

@@ -192,6 +192,19 @@ std::string faultName(const ::testing::TestParamInfo<Fault>& info)
 
 INSTANTIATE_TEST_SUITE_P(Peer, PtyFault, ::testing::ValuesIn(Faults), faultName);
 
+// A device 300 ms late answers the first send and then the resend, each in turn; the second
+// answer, a sound frame of the same length, would come while the next call waits for its own.
+TEST_F(PtyLink, theSecondAnswerToALateReadIsNotTakenByTheNextCall)
+{
+    peer.setHolding(1, 42);
+    peer.setHolding(2, 77);
+    peer.setLateDelay(std::chrono::milliseconds(300));
+    peer.misbehave(Misbehaviour::LateReply, 2);
+    EXPECT_EQ(Get_4X_D1(Port, Slave, 1), 42);
+    EXPECT_EQ(Get_4X_D1(Port, Slave, 2), 77);
+    EXPECT_EQ(peer.requests(), 3);
+}
+
 TEST_F(PtyLink, theUnreadTailOfACoilWriteEchoDoesNotReachTheNextReply)
 {
     EXPECT_EQ(Set_0X_Bit1(Port, Slave, 2), 255);

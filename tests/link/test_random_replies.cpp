@@ -181,16 +181,18 @@ TEST(RandomReplies, giveDecodedValuesOfAcceptableRepliesOrCommFail)
             ASSERT_EQ(got.elements, std::vector<double>(got.elements.size(), Canary));
             continue;
         }
-        size_t reads = static_cast<size_t>(
+        // One scripted reply per send; a reply taken on a resend is followed by a read that
+        // awaits the device's second answer, which takes no part in the result.
+        size_t sends = static_cast<size_t>(
             std::count_if(serial.calls.begin(), serial.calls.end(),
-                          [](const std::string& c) { return c.rfind("read", 0) == 0; }));
-        ASSERT_TRUE(reads >= 1 && reads <= 3) << op.name;
-        Bytes last = script[reads - 1].error ? Bytes{} : script[reads - 1].bytes;
+                          [](const std::string& c) { return c.rfind("write", 0) == 0; }));
+        ASSERT_TRUE(sends >= 1 && sends <= 3) << op.name;
+        Bytes last = script[sends - 1].error ? Bytes{} : script[sends - 1].bytes;
         if (last.size() > static_cast<size_t>(length)) last.resize(static_cast<size_t>(length));
         bool failed = got.result == LINKRA_COMM_FAIL &&
                       std::all_of(got.elements.begin(), got.elements.end(),
                                   [](double e) { return e == LINKRA_COMM_FAIL; });
-        bool lastAcceptable = script[reads - 1].error == 0 && acceptable(op, length, last);
+        bool lastAcceptable = script[sends - 1].error == 0 && acceptable(op, length, last);
         if (failed && !lastAcceptable) continue;
         ASSERT_TRUE(lastAcceptable) << op.name << " round " << round << ": " << hexText(last);
         std::vector<double> expected;

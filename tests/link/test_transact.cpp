@@ -48,6 +48,9 @@ struct Case {
     bool accepted;
     int32_t failure;               // when not accepted
     std::vector<int32_t> timeouts; // one per send, in order
+    // Accepted on a later send: how long the read for the second answer waits (the time the
+    // reply took after the first send, and the first time-out again).
+    int32_t secondAnswerMs = -1;
 };
 
 const char* Read = "11 04 00 00 00 01";
@@ -55,7 +58,15 @@ const char* Write = "11 06 00 02 12 34";
 
 const Case Cases[] = {
     {"exact: a whole reply at once", Read, ExactNoCrc, {{Good}}, true, 0, {100}},
-    {"exact: short, then whole", Read, ExactNoCrc, {{Short}, {Good}}, true, 0, {100, 400}},
+    {"exact: short, then whole", Read, ExactNoCrc, {{Short}, {Good}}, true, 0, {100, 400}, 200},
+    {"exact: nothing, then a late reply on the resend",
+     Read,
+     ExactNoCrc,
+     {{}, {Good, 0, 30}},
+     true,
+     0,
+     {100, 400},
+     230},
     {"exact: short twice, no third send",
      Read,
      ExactNoCrc,
@@ -70,14 +81,16 @@ const Case Cases[] = {
      {{{}, -1}, {Good}},
      true,
      0,
-     {100, 400}},
+     {100, 400},
+     200},
     {"exact: a wrong CRC counts as short",
      Read,
      ExactNoCrc,
      {{Corrupt}, {Good}},
      true,
      0,
-     {100, 400}},
+     {100, 400},
+     100},
     {"exact without CRC check: a resent wrong CRC fails",
      Read,
      ExactNoCrc,
@@ -92,14 +105,16 @@ const Case Cases[] = {
      {{Corrupt}, {Corrupt}, {Good}},
      true,
      0,
-     {100, 400, 100}},
+     {100, 400, 100},
+     100},
     {"exact with CRC check: short, wrong CRC, whole",
      Read,
      ExactCrc,
      {{Short}, {Corrupt}, {Good}},
      true,
      0,
-     {100, 400, 100}},
+     {100, 400, 100},
+     200},
     {"exact with CRC check: a third wrong CRC fails",
      Read,
      ExactCrc,
@@ -199,8 +214,9 @@ TEST(ModbusTransact, followsTheAcceptanceAndResendRules)
         if (!c.accepted) {
             EXPECT_EQ(outcome.failure, c.failure) << c.what;
         }
-        EXPECT_EQ(serial.calls, transactionCalls(c.request, c.params.WaitMs, c.timeouts,
-                                                 c.params.ReplyLength, c.params.FlushAfterRead))
+        EXPECT_EQ(serial.calls,
+                  transactionCalls(c.request, c.params.WaitMs, c.timeouts, c.params.ReplyLength,
+                                   c.params.FlushAfterRead, c.secondAnswerMs))
             << c.what;
         EXPECT_EQ(serial.ports, std::set<int32_t>{Port}) << c.what;
     }
@@ -221,6 +237,23 @@ TEST(ModbusTransact, anAcceptedReplyTakesTheLastReadAndNoStaleBytes)
     ASSERT_TRUE(outcome.accepted);
     EXPECT_EQ(outcome.length, 5);
     EXPECT_EQ(hexText(RxBuffer, 8), "11 06 00 02 77 00 00 00");
+}
+
+// A device that answers later than the first time-out answers the resend as well; that second
+// answer, a whole frame with a sound CRC, must not pass for the next request's reply.
+TEST(ModbusTransact, theSecondAnswerToAResentRequestIsNotTheNextReply)
+{
+    FakeSerial serial;
+    const Bytes first = withCrc(hexBytes("11 04 02 AB CD"));
+    const Bytes next = withCrc(hexBytes("11 04 02 01 02"));
+    serial.script({{}, {first, 0, 60}, {first}, {next}});
+    ModbusRequest read = ModbusRequest::make(0x11, 4, 0, 1);
+    ASSERT_TRUE(ModbusTransact(Port, read, ExactNoCrc).accepted);
+    EXPECT_EQ(hexText(RxBuffer, 7), hexText(first));
+
+    ModbusRequest other = ModbusRequest::make(0x11, 4, 5, 1);
+    ASSERT_TRUE(ModbusTransact(Port, other, ExactNoCrc).accepted);
+    EXPECT_EQ(hexText(RxBuffer, 7), hexText(next));
 }
 
 TEST(ModbusTransact, refusesReplyLengthsBeyondTheBufferWithoutSending)
