@@ -1,8 +1,6 @@
 // The one request-reply transaction.
 #include "modbus_transact.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include "link_sleep.h"
@@ -52,8 +50,8 @@ TransactOutcome fail(int32_t result)
 TransactOutcome acceptResent(SerialLayer& serial, int32_t port, const TransactParams& params,
                              int32_t n, int64_t firstSentAtMs)
 {
-    const int64_t tookMs = std::clamp<int64_t>(MonotonicMs() - firstSentAtMs, 0, INT32_MAX / 2);
-    serial.SerialSetReadTimeout(port, static_cast<int32_t>(tookMs) + params.ReadTimeoutMs, 0);
+    const auto tookMs = static_cast<int32_t>(MonotonicMs() - firstSentAtMs);
+    serial.SerialSetReadTimeout(port, tookMs + params.ReadTimeoutMs, 0);
     uint8_t second[RxBufferSize];
     serial.SerialRead(port, second, params.ReplyLength);
     return accept(n, params);

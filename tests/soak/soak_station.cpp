@@ -88,7 +88,6 @@ bool drawn(const Form* w)
 
 } // namespace
 
-
 std::span<const OperatorCommand> operatorCommands()
 {
     return kCommands;
