@@ -53,7 +53,8 @@ void BM_ReadCycle(benchmark::State& state)
         window.Timer1.fire();
         benchmark::DoNotOptimize(window.CfgValues);
     }
-    if (window.CfgValues[1] == LINKRA_COMM_FAIL) state.SkipWithError("the simulator did not answer");
+    if (window.CfgValues[1] == LINKRA_COMM_FAIL)
+        state.SkipWithError("the simulator did not answer");
     state.counters["rows"] = window.D_4W.count();
 }
 

@@ -30,6 +30,7 @@ struct Default {
 
 // Factory settings of the holding registers that are not 0: a K thermocouple
 // in degrees Celsius with one decimal, so 1000 means 100.0.
+// clang-format off
 constexpr Default kDefaults[] = {
     // operator registers: SV1 100.0, SV2 50.0
     {3, 1000},
@@ -126,6 +127,7 @@ constexpr Default kDefaults[] = {
     {0x2021, 500},
     {0x2022, 30},
 };
+// clang-format on
 
 // Blocks of equal groups: `count` groups of `values.size()` registers from `first`.
 struct GroupDefault {

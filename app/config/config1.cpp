@@ -40,12 +40,18 @@ struct TabText {
     const char* title;
 };
 constexpr TabText kTabTexts[] = {
-    {"1.Instrument ", "功能参数设定"},      {"2.主输入设置", "主输入参数设定"},
-    {"3.付输入设置", "付输入参数设定"},     {"4.传感器切换", "双传感器切换点设定"},
-    {"5.DI 输入设定", "输入开关量点一动作指令"}, {"6.主输入多点修正", "主输入PV多点修正"},
-    {"7.Value Position", "阀位控制功能"},   {"8.通讯设定", "通讯参数设定"},
-    {"9.主输出1设定", "主控输出1设定"},     {"10.付输出2设定", "付输出设定"},
-    {"11.变送设定", "变送输出设定"},        {"12.报警设定", "报警功能设定"},
+    {"1.Instrument ", "功能参数设定"},
+    {"2.主输入设置", "主输入参数设定"},
+    {"3.付输入设置", "付输入参数设定"},
+    {"4.传感器切换", "双传感器切换点设定"},
+    {"5.DI 输入设定", "输入开关量点一动作指令"},
+    {"6.主输入多点修正", "主输入PV多点修正"},
+    {"7.Value Position", "阀位控制功能"},
+    {"8.通讯设定", "通讯参数设定"},
+    {"9.主输出1设定", "主控输出1设定"},
+    {"10.付输出2设定", "付输出设定"},
+    {"11.变送设定", "变送输出设定"},
+    {"12.报警设定", "报警功能设定"},
 };
 constexpr int kTabsPerRow = 6;
 constexpr int kShownAtOpening = 11; // tab 12
@@ -58,10 +64,10 @@ struct CycleStep {
     int countOrLast = 0; // a read's count, or the last row shown
 };
 constexpr CycleStep kReadCycle[] = {
-    {CycleStep::Read, 1, 32},  {CycleStep::Show, 1, 30},   {CycleStep::Yield},
-    {CycleStep::Read, 33, 32}, {CycleStep::Show, 33, 64},  {CycleStep::Yield},
-    {CycleStep::Read, 65, 32}, {CycleStep::Show, 65, 92},  {CycleStep::Yield},
-    {CycleStep::Show, 95, 96}, {CycleStep::Read, 97, 16},  {CycleStep::Show, 97, 107},
+    {CycleStep::Read, 1, 32},  {CycleStep::Show, 1, 30},  {CycleStep::Yield},
+    {CycleStep::Read, 33, 32}, {CycleStep::Show, 33, 64}, {CycleStep::Yield},
+    {CycleStep::Read, 65, 32}, {CycleStep::Show, 65, 92}, {CycleStep::Yield},
+    {CycleStep::Show, 95, 96}, {CycleStep::Read, 97, 16}, {CycleStep::Show, 97, 107},
 };
 
 QString qs(const char* utf8)
@@ -107,7 +113,8 @@ void CONFIG1::build()
 
     int k = kFreeLabelBase;
     for (const config::FreeLabel& free : config::outputLabels()) {
-        auto* label = Label2.add(k, addControl<QLabel>(containerOf(free.tab), free.place, qs(free.text)));
+        auto* label =
+            Label2.add(k, addControl<QLabel>(containerOf(free.tab), free.place, qs(free.text)));
         label->setObjectName(indexed("Label2", k++));
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -160,11 +167,12 @@ void CONFIG1::buildRow(const ConfigRow& row)
     const int top = lineTop(c, row.line);
     const int i = row.index;
 
-    auto* name = Label1.add(i, addControl<QLabel>(parent, {c.nameLeft, top, c.nameWidth, kLabelHeight},
-                                                  qs(row.name)));
+    auto* name = Label1.add(
+        i, addControl<QLabel>(parent, {c.nameLeft, top, c.nameWidth, kLabelHeight}, qs(row.name)));
     name->setObjectName(indexed("Label1", i));
 
-    auto* value = D_4W.add(i, addControl<QLabel>(parent, {c.valueLeft, top, c.valueWidth, kLabelHeight}));
+    auto* value =
+        D_4W.add(i, addControl<QLabel>(parent, {c.valueLeft, top, c.valueWidth, kLabelHeight}));
     value->setObjectName(indexed("D_4W", i));
     value->setFrameShape(QFrame::Box);
     value->setAlignment(Qt::AlignCenter);
@@ -186,16 +194,17 @@ void CONFIG1::buildRow(const ConfigRow& row)
         if (row.initialText) box->setText(qs(row.initialText));
     }
 
-    auto* down = Command1.add(i, addControl<QPushButton>(
-                                     parent, {c.buttonLeft, top - 15, c.buttonWidth, kButtonHeight}, "DOWN"));
+    auto* down = Command1.add(
+        i, addControl<QPushButton>(parent, {c.buttonLeft, top - 15, c.buttonWidth, kButtonHeight},
+                                   "DOWN"));
     down->setObjectName(indexed("Command1", i));
     connect(down, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
 
     if (row.help) {
         // Down to the next row's line, so that a long help wraps onto a second line.
         const int height = static_cast<int>(row.helpLines * c.pitch + 0.5) - kHelpGap;
-        auto* help = Label2.add(i, addControl<QLabel>(parent, {c.helpLeft, top, c.helpWidth, height},
-                                                      qs(row.help)));
+        auto* help = Label2.add(
+            i, addControl<QLabel>(parent, {c.helpLeft, top, c.helpWidth, height}, qs(row.help)));
         help->setObjectName(indexed("Label2", i));
         help->setWordWrap(true);
         QFont small = help->font();
@@ -206,7 +215,8 @@ void CONFIG1::buildRow(const ConfigRow& row)
     }
 
     position_[static_cast<size_t>(i)] = static_cast<int>(rows_.size());
-    rows_.push_back({&row, row.coding == ParamCoding::Code ? config::CodeTexts(row) : config::CodeTexts(),
+    rows_.push_back({&row,
+                     row.coding == ParamCoding::Code ? config::CodeTexts(row) : config::CodeTexts(),
                      value, box, list});
 }
 
@@ -242,7 +252,8 @@ const ConfigRow* CONFIG1::row(int index) const
 ComboBox& CONFIG1::list(int index) const
 {
     const ConfigRow* r = row(index);
-    if (!r || !r->combo) throw std::out_of_range("parameter " + std::to_string(index) + " has no list");
+    if (!r || !r->combo)
+        throw std::out_of_range("parameter " + std::to_string(index) + " has no list");
     return Combo(listNumber(r->combo));
 }
 
@@ -274,14 +285,16 @@ void CONFIG1::showRows(int first, int last)
 void CONFIG1::showRow(RowControls& r)
 {
     const int32_t v = CfgValues[static_cast<size_t>(r.row->index)];
-    if (r.row->coding == ParamCoding::Electrical) ElectricalScale = config::electricalFactor(InType1);
+    if (r.row->coding == ParamCoding::Electrical)
+        ElectricalScale = config::electricalFactor(InType1);
     const std::array<int32_t, 6> key{v, TempUnit, InType1, Dot1, InType2, Dot2};
     if (r.shown && r.shownFor == key) return;
     r.shown = true;
     r.shownFor = key;
     if (r.row->coding == ParamCoding::Code) {
         if (const QString* text = r.texts.text(v)) r.value->setText(*text);
-    } else if (const std::optional<QString> text = config::valueText(r.row->coding, r.row->variant, v)) {
+    } else if (const std::optional<QString> text =
+                   config::valueText(r.row->coding, r.row->variant, v)) {
         r.value->setText(*text);
     }
 }
@@ -295,8 +308,10 @@ void CONFIG1::Command1_Click(int Index)
     const QString entry = r.list ? r.list->Text() : r.box->text();
     // Before the electrical rows are first shown their factor follows the
     // main input type at once, so an entry is never sent times 0.
-    const int32_t scale = ElectricalScale != 0 ? ElectricalScale : config::electricalFactor(InType1);
-    const std::optional<int32_t> value = config::entryValue(r.row->coding, r.row->variant, entry, scale);
+    const int32_t scale =
+        ElectricalScale != 0 ? ElectricalScale : config::electricalFactor(InType1);
+    const std::optional<int32_t> value =
+        config::entryValue(r.row->coding, r.row->variant, entry, scale);
     if (!value) return;
     WriteHolding(0x1000 + Index, *value);
     if (r.row->rereadsScaling) ScalingReread();

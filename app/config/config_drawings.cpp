@@ -10,15 +10,24 @@ namespace config {
 namespace {
 
 const DrawingInfo kPictures[] = {
-    {Drawing::SensorSwitch, "Image1", 4, {600, 2400, 9000, 3300},
+    {Drawing::SensorSwitch,
+     "Image1",
+     4,
+     {600, 2400, 9000, 3300},
      "双传感器切换：PV 高于上切换点用辅助输入 PV2，低于下切换点用主输入 PV1，"
      "两点之间保持正在使用的传感器"},
     {Drawing::Wiring, "Image2", 0, {90, 6660, 10545, 4110}, "TZ7315 接线端子图"},
-    {Drawing::CustomInputNote, "Image3", 6, {390, 4740, 5190, 1350},
+    {Drawing::CustomInputNote,
+     "Image3",
+     6,
+     {390, 4740, 5190, 1350},
      "自定义非线性输入支持的输入类型：20MV、100MV 一个单位 0.01mV；"
      "0-10MA、0-20MA、4-20MA 一个单位 0.001mA；0-1V、0-2V、0-5V、1-5V、0-10V、2-10V "
      "一个单位 1mV"},
-    {Drawing::CorrectionCurve, "Picture1", 6, {8490, 2070, 5505, 3915},
+    {Drawing::CorrectionCurve,
+     "Picture1",
+     6,
+     {8490, 2070, 5505, 3915},
      "多点修正曲线：横轴电气输入 in 1 至 in 8，纵轴显示值 VAL.1 至 VAL.8"},
 };
 
@@ -101,8 +110,8 @@ void drawSensorSwitch(QPainter& p, QSizeF size)
     p.setFont(fontOf(190));
     const double legend = right + 300;
     p.setPen(kRed);
-    text(p, {legend, top, size.width() - legend, upper - top},
-         "高于上切换点：\n使用辅助输入 PV2", Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, {legend, top, size.width() - legend, upper - top}, "高于上切换点：\n使用辅助输入 PV2",
+         Qt::AlignLeft | Qt::AlignVCenter);
     p.setPen(kInk);
     text(p, {legend, upper, size.width() - legend, lower - upper},
          "两切换点之间：\n保持正在使用的传感器", Qt::AlignLeft | Qt::AlignVCenter);
@@ -118,10 +127,8 @@ struct TerminalGroup {
 
 // Terminals 1 to 12 on the upper row, 13 to 24 on the lower row.
 constexpr TerminalGroup kUpperRow[] = {
-    {"电源 85-265VAC", {"L", "N", "PE"}},
-    {"主输出1", {"NO/+", "COM/-", "NC"}},
-    {"输出2", {"NO/+", "COM/-", nullptr}},
-    {"变送输出", {"+", "-", nullptr}},
+    {"电源 85-265VAC", {"L", "N", "PE"}},      {"主输出1", {"NO/+", "COM/-", "NC"}},
+    {"输出2", {"NO/+", "COM/-", nullptr}},     {"变送输出", {"+", "-", nullptr}},
     {"报警 AL1/AL2", {"AL1", "AL2", nullptr}},
 };
 constexpr TerminalGroup kLowerRow[] = {
@@ -202,8 +209,8 @@ void drawCustomInputNote(QPainter& p, QSizeF size)
     p.drawRect(QRectF(8, 8, size.width() - 16, size.height() - 16));
     const double line = (size.height() - 120) / 4;
     p.setFont(fontOf(150, true));
-    text(p, {90, 60, size.width() - 180, line}, "自定义非线性输入支持的输入类型 (一个寄存器单位):",
-         Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, {90, 60, size.width() - 180, line},
+         "自定义非线性输入支持的输入类型 (一个寄存器单位):", Qt::AlignLeft | Qt::AlignVCenter);
     p.setFont(fontOf(140));
     const char* const lines[] = {
         "20MV、100MV 类型 (20-23): 0.01 mV",
@@ -227,8 +234,7 @@ void drawCorrectionCurve(QPainter& p, QSizeF size)
     arrow(p, {left, bottom}, {right + 100, bottom});
     p.setFont(fontOf(150, true));
     text(p, {60, 0, 1600, 260}, "显示值", Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, {right - 1500, bottom - 290, 1600, 260}, "电气输入",
-         Qt::AlignRight | Qt::AlignVCenter);
+    text(p, {right - 1500, bottom - 290, 1600, 260}, "电气输入", Qt::AlignRight | Qt::AlignVCenter);
 
     // Eight points on a rising, bending curve: uneven steps on both axes, as
     // a sensor's correction table would be.
@@ -252,7 +258,8 @@ void drawCorrectionCurve(QPainter& p, QSizeF size)
     p.drawPath(curve);
     p.setBrush(kRed);
     for (int k = 0; k < 8; ++k)
-        p.drawEllipse(QPointF(left + (right - left) * xs[k], bottom - (bottom - top) * ys[k]), 45, 45);
+        p.drawEllipse(QPointF(left + (right - left) * xs[k], bottom - (bottom - top) * ys[k]), 45,
+                      45);
 }
 
 } // namespace
@@ -275,16 +282,23 @@ QImage renderDrawing(Drawing picture, QSize pixels)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.scale(image.width() / size.width(), image.height() / size.height());
     switch (picture) {
-    case Drawing::SensorSwitch: drawSensorSwitch(p, size); break;
-    case Drawing::Wiring: drawWiring(p, size); break;
-    case Drawing::CustomInputNote: drawCustomInputNote(p, size); break;
-    case Drawing::CorrectionCurve: drawCorrectionCurve(p, size); break;
+    case Drawing::SensorSwitch:
+        drawSensorSwitch(p, size);
+        break;
+    case Drawing::Wiring:
+        drawWiring(p, size);
+        break;
+    case Drawing::CustomInputNote:
+        drawCustomInputNote(p, size);
+        break;
+    case Drawing::CorrectionCurve:
+        drawCorrectionCurve(p, size);
+        break;
     }
     return image;
 }
 
-DrawingLabel::DrawingLabel(Drawing picture, QWidget* parent)
-    : QLabel(parent), picture_(picture)
+DrawingLabel::DrawingLabel(Drawing picture, QWidget* parent) : QLabel(parent), picture_(picture)
 {
     const DrawingInfo& info = drawingInfo(picture);
     setObjectName(info.name);

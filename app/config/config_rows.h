@@ -92,8 +92,8 @@ struct ConfigRow {
     const char* help = nullptr;                 // Label2, right of the row; nullptr: none
     double helpLines = 1;                       // height of the help label in lines
     uint32_t helpColor = kHelpColor;
-    int entryWidth = 0;                         // 0: the columns' width
-    bool rereadsScaling = false;                // ScalingReread after the write
+    int entryWidth = 0;          // 0: the columns' width
+    bool rereadsScaling = false; // ScalingReread after the write
 };
 
 // A label of a tab that belongs to no single row (help under a group of rows).

@@ -84,18 +84,10 @@ constexpr CodeList tempUnit{tempUnitEntries, tempUnitTexts};
 
 // Combo6
 constexpr const char* controlModeEntries[] = {
-    "0:单输出 ",
-    "1:加热制冷 ",
-    "2:无反馈阀控 ",
-    "3:有反馈阀控 ",
-    "4:大小火控制 ",
+    "0:单输出 ", "1:加热制冷 ", "2:无反馈阀控 ", "3:有反馈阀控 ", "4:大小火控制 ",
 };
 constexpr CodeText controlModeTexts[] = {
-    {0, "单输出"},
-    {1, "双输出"},
-    {2, "无反馈阀控"},
-    {3, "有反馈阀控"},
-    {4, "大小火控制"},
+    {0, "单输出"}, {1, "双输出"}, {2, "无反馈阀控"}, {3, "有反馈阀控"}, {4, "大小火控制"},
 };
 constexpr CodeList controlMode{controlModeEntries, controlModeTexts};
 
@@ -148,55 +140,23 @@ constexpr const char* inputTypeEntries[] = {
     "31:正负10V(-10-+10V) ",
 };
 constexpr CodeText inputTypeTexts[] = {
-    {0, "K(-200~1300)"},
-    {1, "S(0~1700)"},
-    {2, "R(0~1700)"},
-    {3, "T(-200~400)"},
-    {4, "E(0~1000)"},
-    {5, "J(0~1200)"},
-    {6, "B(400~1800)"},
-    {7, "N(0~1300)"},
-    {8, "WRe325(0~2300)"},
-    {9, "WRe526(0~2300)"},
-    {10, "Cu50(-50-150)"},
-    {11, "PT100(-200-850)"},
-    {12, "PT500(-200-850)"},
-    {13, "PT1000   "},
-    {14, " 0Ω80 "},
-    {15, " 0Ω400 "},
-    {16, " 0Ω5000"},
-    {17, " 0MA10"},
-    {18, " 0MA20"},
-    {19, " 4MA20"},
-    {20, " 0MV20"},
-    {21, " 0MV100"},
-    {22, " 正负20MV"},
-    {23, " 正负100MV"},
-    {24, "  0V1"},
-    {25, " 0V2"},
-    {26, " 0V5"},
-    {27, " 1V5"},
-    {28, " 0V10"},
-    {29, " 2V10"},
-    {30, " 正负5V"},
-    {31, " 正负10V"},
+    {0, "K(-200~1300)"},     {1, "S(0~1700)"},      {2, "R(0~1700)"},      {3, "T(-200~400)"},
+    {4, "E(0~1000)"},        {5, "J(0~1200)"},      {6, "B(400~1800)"},    {7, "N(0~1300)"},
+    {8, "WRe325(0~2300)"},   {9, "WRe526(0~2300)"}, {10, "Cu50(-50-150)"}, {11, "PT100(-200-850)"},
+    {12, "PT500(-200-850)"}, {13, "PT1000   "},     {14, " 0Ω80 "},        {15, " 0Ω400 "},
+    {16, " 0Ω5000"},         {17, " 0MA10"},        {18, " 0MA20"},        {19, " 4MA20"},
+    {20, " 0MV20"},          {21, " 0MV100"},       {22, " 正负20MV"},     {23, " 正负100MV"},
+    {24, "  0V1"},           {25, " 0V2"},          {26, " 0V5"},          {27, " 1V5"},
+    {28, " 0V10"},           {29, " 2V10"},         {30, " 正负5V"},       {31, " 正负10V"},
 };
 constexpr CodeList inputType{inputTypeEntries, inputTypeTexts};
 
 // Combo8
 constexpr const char* decimalPointEntries[] = {
-    "0:XXXXX ",
-    "1:XXXX.X ",
-    "2:XXX.XX ",
-    "3:XX.XXX ",
-    "4:X.XXXX ",
+    "0:XXXXX ", "1:XXXX.X ", "2:XXX.XX ", "3:XX.XXX ", "4:X.XXXX ",
 };
 constexpr CodeText decimalPointTexts[] = {
-    {0, "XXXXX"},
-    {1, "XXXX.X"},
-    {2, "XXX.XX"},
-    {3, "XX.XXX"},
-    {4, "X.XXXX"},
+    {0, "XXXXX"}, {1, "XXXX.X"}, {2, "XXX.XX"}, {3, "XX.XXX"}, {4, "X.XXXX"},
 };
 constexpr CodeList decimalPoint{decimalPointEntries, decimalPointTexts};
 
@@ -239,22 +199,12 @@ constexpr CodeList multipoint{multipointEntries, multipointTexts};
 
 // Combo32
 constexpr const char* auxFunctionEntries[] = {
-    "0:禁止 ",
-    "1:加热器断线报警 ",
-    "2:阀位反馈 ",
-    "3:远程SV ",
-    "4:双输入高低温切换 ",
-    "5:双传感器冗余",
-    "6:PV和PV2偏差报警 ",
+    "0:禁止 ",        "1:加热器断线报警 ",  "2:阀位反馈 ", "3:远程SV ", "4:双输入高低温切换 ",
+    "5:双传感器冗余", "6:PV和PV2偏差报警 ",
 };
 constexpr CodeText auxFunctionTexts[] = {
-    {0, "禁止使用"},
-    {1, "加热器断线测量"},
-    {2, "阀位反馈"},
-    {3, "远程SV设定"},
-    {4, "双传感高低切换"},
-    {5, "双传感器冗余"},
-    {6, "双输入偏差报警"},
+    {0, "禁止使用"},       {1, "加热器断线测量"}, {2, "阀位反馈"},       {3, "远程SV设定"},
+    {4, "双传感高低切换"}, {5, "双传感器冗余"},   {6, "双输入偏差报警"},
 };
 constexpr CodeList auxFunction{auxFunctionEntries, auxFunctionTexts};
 
@@ -303,7 +253,6 @@ constexpr CodeText digitalInputTexts[] = {
 };
 constexpr CodeList digitalInput{digitalInputEntries, digitalInputTexts};
 
-
 // Row 24 shares the input types of row 13 but words two codes otherwise.
 constexpr CodeText auxInputTypeTexts[] = {
     {15, " 0Ω400"},
@@ -316,9 +265,11 @@ constexpr EntryText auxInputFaultEntries[] = {{0, "0:转输出预置值 "}};
 // the long list of the digital inputs' functions.
 constexpr Columns kColumns{120, 2055, 2220, 1545, 3960, 2115, 6150, 855, 7140, 6600, 1350, 440};
 constexpr const Columns* C = &kColumns;
-constexpr Columns kDigitalInputColumns{120, 2055, 2220, 1545, 3960, 2115, 6150, 855, 7140, 7050, 1350, 440};
+constexpr Columns kDigitalInputColumns{120,  2055, 2220, 1545, 3960, 2115,
+                                       6150, 855,  7140, 7050, 1350, 440};
 constexpr const Columns* D = &kDigitalInputColumns;
 
+// clang-format off
 constexpr ConfigRow kRows[] = {
     // Tab 1 "1.Instrument "
     {.index = 1, .tab = 1, .columns = C, .line = 0, .name = "按键锁定功能", .coding = Code,
@@ -415,6 +366,7 @@ constexpr ConfigRow kRows[] = {
      .help = "15-曲线5倍速运行，16-曲线10倍速运行，17-曲线20倍速运行，18-曲线30倍速运行",
      .entryWidth = 1275},
 };
+// clang-format on
 
 } // namespace
 

@@ -22,13 +22,11 @@ constexpr CodeText kCurrentSignalTexts[] = {{0, "4MA20"}, {1, "0MA10"}, {2, "0MA
 constexpr CodeList kCurrentSignal{kCurrentSignalEntries, kCurrentSignalTexts};
 
 constexpr const char* kRetransmitEntries[] = {
-    "0:变送测量值 ",       "1:变送设定值 ",       "2:变送输出值 ",
-    "3:偏差PV-SV ",        "4:偏差SV-PV ",        "5:PV偏差PV1-PV2 ",
-    "6:PV偏差PV2-PV1 ",    "7:PV偏差绝对值ABS(PV1-PV2) "};
+    "0:变送测量值 ", "1:变送设定值 ",    "2:变送输出值 ",    "3:偏差PV-SV ",
+    "4:偏差SV-PV ",  "5:PV偏差PV1-PV2 ", "6:PV偏差PV2-PV1 ", "7:PV偏差绝对值ABS(PV1-PV2) "};
 constexpr CodeText kRetransmitTexts[] = {
-    {0, "变送测量值"},      {1, "变送设定值"},      {2, "变送输出值"},
-    {3, "变送偏差PV-SV"},   {4, "变送偏差SV-PV"},   {5, "PV值（PV1-PV2）"},
-    {6, "PV值（PV2-PV1）"}, {7, "ABS（PV1-PV2）"}};
+    {0, "变送测量值"},    {1, "变送设定值"},      {2, "变送输出值"},      {3, "变送偏差PV-SV"},
+    {4, "变送偏差SV-PV"}, {5, "PV值（PV1-PV2）"}, {6, "PV值（PV2-PV1）"}, {7, "ABS（PV1-PV2）"}};
 constexpr CodeList kRetransmit{kRetransmitEntries, kRetransmitTexts};
 
 // The controller's own serial interface.
@@ -45,22 +43,21 @@ constexpr CodeList kParity{kParityEntries, kParityTexts};
 // the two rows gives.
 
 constexpr const char* kAlarmTypeEntries[] = {
-    "0:无 ",         "1:上限报警 ",         "2:下限报警 ",       "3:上偏差报警 ",
-    "4:下偏差报警 ", "5:偏差带报警 ",       "6:加热器断线报警 ", "7:传感器故障 ",
-    "8:程序段状态指示 ", "9:PV1-PV2 ",      "10:PV2-PV1 ",       "11:ABS(PV1-PV2) "};
-constexpr CodeText kAlarmTypeTexts[] = {
-    {0, "无"},
-    {1, "上限报警", true},
-    {2, "下限报警", true},
-    {3, "上偏差报警", true},
-    {4, "下偏差报警", true},
-    {5, "偏差带报警", true},
-    {6, "加热器断线报警", true},
-    {7, "传感器故障"},
-    {8, "段闭合指示"},
-    {9, "PV1-PV2报警"},
-    {10, "PV2-PV1报警"},
-    {11, "ABS(PV1-PV2)报警"}};
+    "0:无 ",         "1:上限报警 ",       "2:下限报警 ",   "3:上偏差报警 ",     "4:下偏差报警 ",
+    "5:偏差带报警 ", "6:加热器断线报警 ", "7:传感器故障 ", "8:程序段状态指示 ", "9:PV1-PV2 ",
+    "10:PV2-PV1 ",   "11:ABS(PV1-PV2) "};
+constexpr CodeText kAlarmTypeTexts[] = {{0, "无"},
+                                        {1, "上限报警", true},
+                                        {2, "下限报警", true},
+                                        {3, "上偏差报警", true},
+                                        {4, "下偏差报警", true},
+                                        {5, "偏差带报警", true},
+                                        {6, "加热器断线报警", true},
+                                        {7, "传感器故障"},
+                                        {8, "段闭合指示"},
+                                        {9, "PV1-PV2报警"},
+                                        {10, "PV2-PV1报警"},
+                                        {11, "ABS(PV1-PV2)报警"}};
 constexpr CodeList kAlarmType{kAlarmTypeEntries, kAlarmTypeTexts};
 
 constexpr const char* kPowerOnEntries[] = {"0:上电报警禁止 ", "1:上电报警允许 "};
@@ -102,6 +99,7 @@ constexpr const char* kLimitHelp = "0.0% ~ 100.0%";
 using enum ParamCoding;
 
 // In the order in which the read cycle shows them.
+// clang-format off
 constexpr ConfigRow kRows[] = {
     // Tab 9: control output 1.
     {.index = 41, .tab = 9, .columns = &kTab9, .line = 0, .name = "输出方式设定", .coding = Code,
@@ -215,6 +213,7 @@ constexpr ConfigRow kRows[] = {
     {.index = 106, .tab = 0, .columns = &kNetwork, .line = 11, .name = "GET3", .coding = Plain, .initialText = "1"},
     {.index = 107, .tab = 0, .columns = &kNetwork, .line = 12, .name = "GET4", .coding = Plain, .initialText = "1"},
 };
+// clang-format on
 
 // The help under each group of correction points; the rows have none of their own.
 constexpr FreeLabel kLabels[] = {

@@ -48,7 +48,8 @@ std::optional<int32_t> entryValue(ParamCoding coding, Variant variant, QStringVi
     case ParamCoding::Code:
         return EntryCode(entry);
     case ParamCoding::Tenths:
-        if (variant == Variant::DoubleTenths) return roundHalfEven<int32_t>(leadingNumber(entry) * 10);
+        if (variant == Variant::DoubleTenths)
+            return roundHalfEven<int32_t>(leadingNumber(entry) * 10);
         // Held in single precision first: 0.15 is 0.15000000596 and writes 2.
         return roundHalfEven<int32_t>(static_cast<double>(toSingle(leadingNumber(entry))) * 10);
     case ParamCoding::MainScaled: {

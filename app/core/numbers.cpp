@@ -114,10 +114,10 @@ std::optional<double> completeNumber(QStringView text)
         // Too large (no number) or too small (0): by the exponent's sign, or
         // without one by a digit before the point that is not 0.
         const size_t e = chars.find('e');
-        const bool large = e != std::string::npos
-                               ? chars.compare(e + 1, 1, "-") != 0
-                               : chars.substr(0, chars.find('.')).find_first_of("123456789") !=
-                                     std::string::npos;
+        const bool large =
+            e != std::string::npos
+                ? chars.compare(e + 1, 1, "-") != 0
+                : chars.substr(0, chars.find('.')).find_first_of("123456789") != std::string::npos;
         if (large) return std::nullopt;
         return 0.0;
     }

@@ -333,12 +333,30 @@ void ssqx::Form_KeyDown(int& KeyCode, int)
 }
 
 // The pages open from here once they exist.
-void ssqx::Command14_Click() { OpenPage<Tech>(); }
-void ssqx::Command15_Click() { OpenPage<ALM1>(); }
-void ssqx::Command16_Click() { OpenPage<PIDC>(); }
-void ssqx::Command21_Click() { OpenPage<CONFIG1>(); }
-void ssqx::Command22_Click() { OpenPage<PID1>(); }
-void ssqx::Command24_Click() { OpenPage<Fenzuout1>(); }
+void ssqx::Command14_Click()
+{
+    OpenPage<Tech>();
+}
+void ssqx::Command15_Click()
+{
+    OpenPage<ALM1>();
+}
+void ssqx::Command16_Click()
+{
+    OpenPage<PIDC>();
+}
+void ssqx::Command21_Click()
+{
+    OpenPage<CONFIG1>();
+}
+void ssqx::Command22_Click()
+{
+    OpenPage<PID1>();
+}
+void ssqx::Command24_Click()
+{
+    OpenPage<Fenzuout1>();
+}
 
 // ---------------------------------------------------------------- main loop
 

@@ -132,8 +132,8 @@ std::span<const Row> rows()
 std::optional<Array> arrayNamed(std::string_view name)
 {
     constexpr std::pair<std::string_view, Array> kNames[] = {
-        {"D_3W", Array::D_3W},   {"D3WW", Array::D3WW},   {"D3XX", Array::D3XX},
-        {"D_4W", Array::D_4W},   {"D3WWP", Array::D3WWP}, {"D_1RW", Array::D_1RW},
+        {"D_3W", Array::D_3W}, {"D3WW", Array::D3WW},   {"D3XX", Array::D3XX},
+        {"D_4W", Array::D_4W}, {"D3WWP", Array::D3WWP}, {"D_1RW", Array::D_1RW},
         {"D_2R", Array::D_2R},
     };
     for (const auto& [n, array] : kNames)

@@ -186,10 +186,9 @@ void Fenzuout1::Text1_KeyPress(int& KeyAscii)
     const double x = leadingNumber(Text1->text());
     if (onGroupCell) {
         const layout::Column& column = columns[EditCol];
-        if (commitCellEntry(x, column.lowest, column.highest,
-                            column.coding == layout::Coding::MainScaled,
-                            fieldArray(column.field)[EditRow],
-                            layout::groupRegister(EditRow, column.field))) {
+        if (commitCellEntry(
+                x, column.lowest, column.highest, column.coding == layout::Coding::MainScaled,
+                fieldArray(column.field)[EditRow], layout::groupRegister(EditRow, column.field))) {
             MSFlexGrid1->setTextMatrix(EditRow, EditCol, doubleText(x));
             shown_[EditRow][EditCol].reset();
         }

@@ -17,7 +17,8 @@ const Placement kPlacements[] = {
     {K::Combo, "Combo4", kOne, 1, "Frame2", 120, 750, 1635, 330, 0, 0},
     {K::Button, "Command27", kOne, 1, "Frame2", 120, 1200, 1635, 390, 0, 0, "曲线选择"},
 
-    {K::Picture, "pt1", kOne, 1, nullptr, kPictureLeft, kPictureTop, kPictureWidth, kPictureHeight, 0, 0},
+    {K::Picture, "pt1", kOne, 1, nullptr, kPictureLeft, kPictureTop, kPictureWidth, kPictureHeight,
+     0, 0},
     // The axes: temperature labels about 1000k twips above the picture's
     // bottom, time labels under x = 1000k.
     {K::Label, "Label6", 0, 10, nullptr, 0, 10650, 1000, 240, 0, -993},
@@ -60,8 +61,7 @@ const Setting kSettings[] = {
 };
 
 constexpr const char* kCurves[] = {"0 ", "1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 "};
-constexpr const char* kWaitTypes[] = {"0:禁止 ", "1:下偏差等待 ", "2:上偏差等待 ",
-                                      "3:偏差带等待 "};
+constexpr const char* kWaitTypes[] = {"0:禁止 ", "1:下偏差等待 ", "2:上偏差等待 ", "3:偏差带等待 "};
 constexpr const char* kTimeUnits[] = {"0:小时 ", "1:分钟 ", "2:秒 "};
 constexpr const char* kPowerFailure[] = {"0:来电继续 ", "1:来电停止 ", "2:来电从第一段运行 ",
                                          "3:无偏差继续运行，有偏差停 ", "4:来电进入暂停 "};
@@ -70,8 +70,8 @@ constexpr const char* kEndOutputs[] = {"0:输出控制为0 ", "1:保持最后SV�
 constexpr const char* kThirdRow[] = {"0:段号 ", "1:剩余时间 "};
 
 const List kLists[] = {
-    {"Combo4", kCurves},      {"CB1", kWaitTypes},   {"CB2", kTimeUnits}, {"CB3", kPowerFailure},
-    {"CB4", kStartValues},    {"CB5", kEndOutputs},  {"CB6", kThirdRow},
+    {"Combo4", kCurves},   {"CB1", kWaitTypes},  {"CB2", kTimeUnits}, {"CB3", kPowerFailure},
+    {"CB4", kStartValues}, {"CB5", kEndOutputs}, {"CB6", kThirdRow},
 };
 
 const SegmentColumn kColumns[] = {

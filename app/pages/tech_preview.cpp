@@ -16,9 +16,9 @@ constexpr Pen kGridPen{1, qRgb(0x40, 0x40, 0x00), DrawStyle::Dot};
 constexpr Pen kSegmentEndPen{1, qRgb(0x00, 0xFF, 0x00), DrawStyle::Dash};
 constexpr Pen kRampPen{2, qRgb(0xFF, 0x00, 0x00), DrawStyle::Solid};
 
-constexpr int kAxisWidth = 15000;  // twips of the time axis: 15 steps of 1000
-constexpr int kAxisHeight = 9000;  // twips of the temperature axis
-constexpr double kHeadroom = 1.2;  // the span takes 1 / 1.2 of the height
+constexpr int kAxisWidth = 15000; // twips of the time axis: 15 steps of 1000
+constexpr int kAxisHeight = 9000; // twips of the temperature axis
+constexpr double kHeadroom = 1.2; // the span takes 1 / 1.2 of the height
 constexpr int kTimeSteps = 15;
 constexpr int kTemperatureLabels = 10;
 

@@ -62,8 +62,7 @@ namespace {
 // The size kept for `index`, or the twips of the pixels in use where none was set.
 int keptTwips(const std::vector<int>& kept, int index, int pixels)
 {
-    if (index >= 0 && index < static_cast<int>(kept.size()) && kept[index] >= 0)
-        return kept[index];
+    if (index >= 0 && index < static_cast<int>(kept.size()) && kept[index] >= 0) return kept[index];
     return toTwips(pixels);
 }
 

@@ -45,8 +45,8 @@ public:
         QProxyStyle::drawControl(element, option, painter, widget);
     }
 
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                            const QWidget* widget) const override
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override
     {
         share(option);
         QProxyStyle::drawComplexControl(control, option, painter, widget);
@@ -68,5 +68,6 @@ void useSharedPaletteStyle()
     static bool installed = false;
     if (installed || !qApp) return;
     installed = true;
-    QApplication::setStyle(new SharedPaletteStyle(QStyleFactory::create(QApplication::style()->name())));
+    QApplication::setStyle(
+        new SharedPaletteStyle(QStyleFactory::create(QApplication::style()->name())));
 }

@@ -107,7 +107,8 @@ void TabControl::layoutRows()
         rows_[r]->setGeometry(0, slot++ * rowHeight_, width(), rowHeight_);
     }
     if (!rows_.empty())
-        rows_[static_cast<size_t>(shownRow)]->setGeometry(0, slot * rowHeight_, width(), rowHeight_);
+        rows_[static_cast<size_t>(shownRow)]->setGeometry(0, slot * rowHeight_, width(),
+                                                          rowHeight_);
     for (QWidget* page : pages_)
         page->setGeometry(0, 0, width(), height());
     for (Row* row : rows_)

@@ -75,7 +75,8 @@ TEST_F(ConfigWindowTest, ReadsTheFourBlocksAndYieldsBetweenThem)
     std::vector<std::string> log;
     link.onCall = [&](const Call& call) {
         log.push_back(call.op + " " + std::to_string(call.number));
-        QMetaObject::invokeMethod(qApp, [&] { log.push_back("~"); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [&] { log.push_back("~"); }, Qt::QueuedConnection);
     };
     w.Timer1.fire();
     EXPECT_EQ(log, (std::vector<std::string>{"Get_4X_DX 4097", "~", "Get_4X_DX 4129", "~",
@@ -128,7 +129,8 @@ TEST_F(ConfigWindowTest, AWriteDuringAYieldGoesOutBetweenTwoReads)
     link.onCall = [&](const Call& call) {
         if (call.number != 0x1001 || pressed) return;
         pressed = true;
-        QMetaObject::invokeMethod(qApp, [&] { w.Command1(7).click(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [&] { w.Command1(7).click(); }, Qt::QueuedConnection);
     };
     w.Timer1.fire();
     EXPECT_EQ(link.ops(), (std::vector<std::string>{"Get_4X_DX", "Set_4X_D1", "Get_4X_DX",
@@ -146,7 +148,8 @@ TEST_F(ConfigWindowTest, AWindowClosedDuringAYieldEndsItsCycle)
     param(33, 77);
     link.onCall = [&](const Call& call) {
         if (call.number == 0x1001)
-            QMetaObject::invokeMethod(qApp, [&] { w.Command11_Click(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [&] { w.Command11_Click(); }, Qt::QueuedConnection);
     };
     w.Timer1.fire();
     EXPECT_EQ(link.calls, (std::vector<Call>{kCycleReads[0]}));
@@ -165,9 +168,11 @@ TEST_F(ConfigWindowTest, TheSelectorRowsReReadTheScalingBlockWhateverTheWritesRe
         const char* entry;
         bool rereads;
     } cases[] = {
-        {6, "1:华氏度 ", true},  {13, "20:0MV20(0-20MV) ", true}, {16, "3", true},
-        {24, "14", true},        {27, "2", true},                 {23, "4", false},
-        {1, "1", false},         {21, "1", false},                {20, "2", false},
+        {6, "1:华氏度 ", true}, {13, "20:0MV20(0-20MV) ", true},
+        {16, "3", true},        {24, "14", true},
+        {27, "2", true},        {23, "4", false},
+        {1, "1", false},        {21, "1", false},
+        {20, "2", false},
     };
     CONFIG1& w = open();
     PortNo = 3;
@@ -180,7 +185,8 @@ TEST_F(ConfigWindowTest, TheSelectorRowsReReadTheScalingBlockWhateverTheWritesRe
             if (failing) link.failing = {"Set_4X_D1"};
             w.list(c.index).setText(QString::fromUtf8(c.entry));
             w.Command1(c.index).click();
-            const Call write{"Set_4X_D1", 3, 7, 0x1000 + c.index, EntryCode(QString::fromUtf8(c.entry)).value()};
+            const Call write{"Set_4X_D1", 3, 7, 0x1000 + c.index,
+                             EntryCode(QString::fromUtf8(c.entry)).value()};
             std::vector<Call> expected{write};
             if (failing) expected.push_back(write);
             if (c.rereads) expected.push_back(reread);
@@ -202,7 +208,8 @@ TEST_F(ConfigWindowTest, AnInputTypeWriteSetsTheSelectorsFromTheValueReadBack)
     EXPECT_EQ(writes(), (Writes{{0x100D, 20}}));
     EXPECT_EQ(InType1, 20);
     EXPECT_EQ(Dot1, 2);
-    EXPECT_EQ(w.list(13).Text(), QString::fromUtf8("20:0MV20(0-20MV) ")) << "the list keeps its text";
+    EXPECT_EQ(w.list(13).Text(), QString::fromUtf8("20:0MV20(0-20MV) "))
+        << "the list keeps its text";
     EXPECT_EQ(w.D_4W(14).text(), "123.4") << "nothing shown before the next cycle";
     w.Timer1.fire();
     EXPECT_EQ(w.D_4W(14).text(), "12.34");
@@ -258,8 +265,13 @@ TEST_F(ConfigWindowTest, EmptyNumericBoxesWriteZeroButMainScaledOnes)
     CONFIG1& w = open();
     for (int i : {7, 10, 11, 14, 18, 25, 29, 39})
         w.Command1_Click(i);
-    EXPECT_EQ(writes(), (Writes{{0x1007, 0}, {0x100A, 0}, {0x100B, 0}, {0x1012, 0},
-                                {0x1019, 0}, {0x101D, 0}, {0x1027, 0}}));
+    EXPECT_EQ(writes(), (Writes{{0x1007, 0},
+                                {0x100A, 0},
+                                {0x100B, 0},
+                                {0x1012, 0},
+                                {0x1019, 0},
+                                {0x101D, 0},
+                                {0x1027, 0}}));
     EXPECT_TRUE(w.T_3RW(7).text().isEmpty()) << "the entry keeps its text";
 }
 

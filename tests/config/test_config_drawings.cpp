@@ -15,8 +15,8 @@ using namespace config;
 
 namespace {
 
-const Drawing kAll[] = {Drawing::SensorSwitch, Drawing::Wiring,
-                              Drawing::CustomInputNote, Drawing::CorrectionCurve};
+const Drawing kAll[] = {Drawing::SensorSwitch, Drawing::Wiring, Drawing::CustomInputNote,
+                        Drawing::CorrectionCurve};
 
 // Distinct colours in a coarse grid over the image: a blank or one-colour
 // image has one or two.
@@ -80,7 +80,8 @@ TEST(ConfigDrawings, ScreenReadersHearWhatEachShows)
     for (const char* part : {"0.01mV", "0.001mA", "1mV", "4-20MA", "2-10V"})
         EXPECT_TRUE(said.contains(part)) << part;
     DrawingLabel curve(Drawing::CorrectionCurve, &page);
-    const QString curveSaid = QAccessible::queryAccessibleInterface(&curve)->text(QAccessible::Name);
+    const QString curveSaid =
+        QAccessible::queryAccessibleInterface(&curve)->text(QAccessible::Name);
     EXPECT_TRUE(curveSaid.contains("in 1")) << curveSaid.toStdString();
     EXPECT_TRUE(curveSaid.contains("VAL.8")) << curveSaid.toStdString();
 }

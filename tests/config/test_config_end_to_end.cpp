@@ -18,6 +18,7 @@ protected:
 
 // Every row of tabs 6 to 12 and the network block as the factory settings
 // show it: a K thermocouple in degrees Celsius with one decimal.
+// clang-format off
 const std::map<int, const char*> kFactory = {
     // tab 6
     {73, "2.5"}, {75, "5"}, {77, "7.5"}, {79, "10"}, {81, "12.5"}, {83, "15"}, {85, "17.5"},
@@ -38,6 +39,7 @@ const std::map<int, const char*> kFactory = {
     {95, "禁止"}, {96, "192"}, {97, "168"}, {98, "1"}, {99, "200"}, {100, "255"}, {101, "255"},
     {102, "255"}, {103, "0"}, {104, "192"}, {105, "168"}, {106, "1"}, {107, "1"},
 };
+// clang-format on
 
 } // namespace
 

@@ -37,11 +37,11 @@ TEST_F(ConfigWindowTest, OutputRowsWriteTheirEntriesByCoding)
     };
     const Case cases[] = {
         {44, "2.5", 0, 25},
-        {44, "0.25", 0, 2},    // 2.5 after the single step, to the even 2
-        {52, "0.15", 0, 2},    // 0.15 held in single precision is a hair above
+        {44, "0.25", 0, 2}, // 2.5 after the single step, to the even 2
+        {52, "0.15", 0, 2}, // 0.15 held in single precision is a hair above
         {89, "30", 0, 300},
-        {89, "0.25", 0, 2},    // double precision: 2.5 exactly, to the even 2
-        {90, "0.15", 0, 2},    // 1.5 in double precision, to the even 2
+        {89, "0.25", 0, 2}, // double precision: 2.5 exactly, to the even 2
+        {90, "0.15", 0, 2}, // 1.5 in double precision, to the even 2
         {92, "2", 0, 20},
         // Where the two precisions part: 1.15 is 11.4999998 in single and
         // 11.5 in double precision, 2.45 is 24.5000005 and 24.5.
@@ -49,7 +49,7 @@ TEST_F(ConfigWindowTest, OutputRowsWriteTheirEntriesByCoding)
         {89, "1.15", 0, 12},
         {53, "2.45", 0, 25},
         {92, "2.45", 0, 24},
-        {58, "abc", 0, {}},    // a main-scaled row takes only a complete number
+        {58, "abc", 0, {}}, // a main-scaled row takes only a complete number
         {58, "12abc", 0, {}},
         {58, "250.5", 0, 2505},
         {69, "", 0, {}},
@@ -57,9 +57,9 @@ TEST_F(ConfigWindowTest, OutputRowsWriteTheirEntriesByCoding)
         {63, "abc", 0, 0},
         {63, "12abc", 0, 12},
         {96, "", 0, 0},
-        {107, "256", 0, 256},  // no range check
+        {107, "256", 0, 256}, // no range check
         {70, "2.5", 0, 2},
-        {41, "7", 0, 7},       // a typed code is written like a chosen one
+        {41, "7", 0, 7}, // a typed code is written like a chosen one
         {41, "abc", 0, 0},
         {66, "11:ABS(PV1-PV2) ", 0, 11},
         {95, "1:MODBUS TCP ", 0, 1},
@@ -75,7 +75,8 @@ TEST_F(ConfigWindowTest, OutputRowsWriteTheirEntriesByCoding)
         press(w, c.index, c.entry);
         const Writes expected = c.written ? Writes{{0x1000 + c.index, *c.written}} : Writes{};
         EXPECT_EQ(writes(), expected);
-        EXPECT_EQ(link.calls.size(), expected.size()) << "no row of these tabs re-reads the scaling";
+        EXPECT_EQ(link.calls.size(), expected.size())
+            << "no row of these tabs re-reads the scaling";
         w.CloseGuard = false;
         w.unload();
         disposeUnloadedForms();
@@ -90,16 +91,35 @@ TEST_F(ConfigWindowTest, OutputRowsShowRegisterValuesByCoding)
         const char* text;
     };
     const Case cases[] = {
-        {44, 25, "2.5"},   {45, 20, "2.0"},   {52, 0, "0.0"},  {53, 1000, "100.0"},
-        {89, 300, "30"},   {90, 25, "2.5"},   {92, 20, "2"},   {58, 13000, "1300"},
-        {59, -2000, "-200"}, {69, 25, "2.5"}, {74, 1250, "125"}, {63, 247, "247"},
-        {64, -8888, "-8888"}, {96, -25536, "-25536"}, // above 32767 at the controller
-        {41, 3, "可控硅"}, {49, 0, "线性电流"}, {50, 1, "正作用"}, {57, 2, "0MA20"},
-        {60, 5, "PV值（PV1-PV2）"}, {61, 2, "19200BPS"}, {62, 1, "奇校验"},
-        {65, 3, "上偏差报警1"}, {66, 3, "上偏差报警2"}, {67, 1, "允许上电报警解除"},
+        {44, 25, "2.5"},
+        {45, 20, "2.0"},
+        {52, 0, "0.0"},
+        {53, 1000, "100.0"},
+        {89, 300, "30"},
+        {90, 25, "2.5"},
+        {92, 20, "2"},
+        {58, 13000, "1300"},
+        {59, -2000, "-200"},
+        {69, 25, "2.5"},
+        {74, 1250, "125"},
+        {63, 247, "247"},
+        {64, -8888, "-8888"},
+        {96, -25536, "-25536"}, // above 32767 at the controller
+        {41, 3, "可控硅"},
+        {49, 0, "线性电流"},
+        {50, 1, "正作用"},
+        {57, 2, "0MA20"},
+        {60, 5, "PV值（PV1-PV2）"},
+        {61, 2, "19200BPS"},
+        {62, 1, "奇校验"},
+        {65, 3, "上偏差报警1"},
+        {66, 3, "上偏差报警2"},
+        {67, 1, "允许上电报警解除"},
         {68, 1, "常闭"},
-        {91, 2, "No Act"}, {95, 1, "Modbus TCP"},
-        {73, 1234, "1.234"}, {87, -8888, "-8.888"},
+        {91, 2, "No Act"},
+        {95, 1, "Modbus TCP"},
+        {73, 1234, "1.234"},
+        {87, -8888, "-8.888"},
     };
     CONFIG1& w = open();
     for (const Case& c : cases)
@@ -134,7 +154,8 @@ TEST_F(ConfigWindowTest, ACodeWithoutTextLeavesTheLabel)
     w.Timer1.fire();
     EXPECT_EQ(shown(w, 41), "晶体管");
     EXPECT_EQ(shown(w, 66), "加热器断线报警2");
-    EXPECT_EQ(w.list(41).Text(), QString::fromUtf8("0:线性电流输出 ")) << "lists never follow the controller";
+    EXPECT_EQ(w.list(41).Text(), QString::fromUtf8("0:线性电流输出 "))
+        << "lists never follow the controller";
 }
 
 // The electrical values follow the main input type as it stands when they
@@ -212,9 +233,9 @@ TEST_F(ConfigWindowTest, OutputRowsOpenWithTheirDesignTexts)
 {
     CONFIG1& w = open();
     const std::pair<int, const char*> texts[] = {
-        {70, "3"},     {89, "2"},   {90, "2"},   {92, "2"},   {96, "192"}, {97, "168"},
-        {98, "1"},     {99, "200"}, {100, "255"}, {101, "255"}, {102, "255"}, {103, "0"},
-        {104, "192"},  {105, "168"}, {106, "1"},  {107, "1"},  {44, ""},    {73, ""},
+        {70, "3"},    {89, "2"},    {90, "2"},    {92, "2"},    {96, "192"},  {97, "168"},
+        {98, "1"},    {99, "200"},  {100, "255"}, {101, "255"}, {102, "255"}, {103, "0"},
+        {104, "192"}, {105, "168"}, {106, "1"},   {107, "1"},   {44, ""},     {73, ""},
     };
     for (const auto& [index, text] : texts)
         EXPECT_EQ(w.T_3RW(index).text().toStdString(), text) << index;

@@ -41,6 +41,7 @@ struct Expected {
 
 using enum ParamCoding;
 
+// clang-format off
 const Expected kExpected[] = {
     {41, 9, Code, "输出方式设定", "Combo20", nullptr},
     {42, 9, Code, "输出作用方向", "Combo21", nullptr},
@@ -100,6 +101,7 @@ const Expected kExpected[] = {
     {106, 0, Plain, "GET3", nullptr, "1"},
     {107, 0, Plain, "GET4", nullptr, "1"},
 };
+// clang-format on
 
 } // namespace
 
@@ -145,6 +147,7 @@ TEST(ConfigRowsOutputs, EveryListWithItsCodesAndTextsShown)
         std::vector<int> rows;
         std::vector<std::pair<const char*, const char*>> entriesAndTexts;
     };
+    // clang-format off
     const ListCase cases[] = {
         {{41, 49},
          {{"0:线性电流输出 ", "线性电流"}, {"1:继电器 ", "继电器"}, {"2:晶体管 ", "晶体管"},
@@ -167,6 +170,7 @@ TEST(ConfigRowsOutputs, EveryListWithItsCodesAndTextsShown)
         {{91}, {{"0:Close(down) ", "Close"}, {"1:Open(Up) ", "Open"}, {"2:NO Act ", "No Act"}}},
         {{95}, {{"0:禁止 ", "禁止"}, {"1:MODBUS TCP ", "Modbus TCP"}}},
     };
+    // clang-format on
     for (const ListCase& c : cases) {
         for (int index : c.rows) {
             SCOPED_TRACE(index);
@@ -189,15 +193,17 @@ TEST(ConfigRowsOutputs, EveryListWithItsCodesAndTextsShown)
 TEST(ConfigRowsOutputs, AlarmTypesEndInTheAlarmsNumber)
 {
     const char* const entries[] = {
-        "0:无 ",         "1:上限报警 ",         "2:下限报警 ",       "3:上偏差报警 ",
-        "4:下偏差报警 ", "5:偏差带报警 ",       "6:加热器断线报警 ", "7:传感器故障 ",
-        "8:程序段状态指示 ", "9:PV1-PV2 ",      "10:PV2-PV1 ",       "11:ABS(PV1-PV2) "};
-    const char* const alarm1[] = {"无",         "上限报警1",   "下限报警1",      "上偏差报警1",
-                                  "下偏差报警1", "偏差带报警1", "加热器断线报警1", "传感器故障",
-                                  "段闭合指示",  "PV1-PV2报警", "PV2-PV1报警",    "ABS(PV1-PV2)报警"};
-    const char* const alarm2[] = {"无",         "上限报警2",   "下限报警2",      "上偏差报警2",
-                                  "下偏差报警2", "偏差带报警2", "加热器断线报警2", "传感器故障",
-                                  "段闭合指示",  "PV1-PV2报警", "PV2-PV1报警",    "ABS(PV1-PV2)报警"};
+        "0:无 ",         "1:上限报警 ",       "2:下限报警 ",   "3:上偏差报警 ",     "4:下偏差报警 ",
+        "5:偏差带报警 ", "6:加热器断线报警 ", "7:传感器故障 ", "8:程序段状态指示 ", "9:PV1-PV2 ",
+        "10:PV2-PV1 ",   "11:ABS(PV1-PV2) "};
+    const char* const alarm1[] = {
+        "无",          "上限报警1",   "下限报警1",       "上偏差报警1",
+        "下偏差报警1", "偏差带报警1", "加热器断线报警1", "传感器故障",
+        "段闭合指示",  "PV1-PV2报警", "PV2-PV1报警",     "ABS(PV1-PV2)报警"};
+    const char* const alarm2[] = {
+        "无",          "上限报警2",   "下限报警2",       "上偏差报警2",
+        "下偏差报警2", "偏差带报警2", "加热器断线报警2", "传感器故障",
+        "段闭合指示",  "PV1-PV2报警", "PV2-PV1报警",     "ABS(PV1-PV2)报警"};
     const CodeTexts texts65(*rowOf(65)), texts66(*rowOf(66));
     for (const int index : {65, 66}) {
         const QStringList list = listEntries(*rowOf(index));
@@ -234,8 +240,9 @@ TEST(ConfigRowsOutputs, HelpTextsAndTheRedOneOfTheRelayRow)
         {44, "0.0% ~ 100.0%"},
         {53, "0.0% ~ 100.0%"},
         {58, "-10000 ~ 30000"},
-        {60, "0-变送测量值，1-变送设定值，2-变送输出值，3-变送偏差值（PV-SV）4-变送偏差值（SV-PV），"
-             "5-变送PV偏差值（PV1-PV2）,6-变送PV偏差值（PV2-PV1）,7-变送偏差绝对值  ABS(PV1-PV2)"},
+        {60,
+         "0-变送测量值，1-变送设定值，2-变送输出值，3-变送偏差值（PV-SV）4-变送偏差值（SV-PV），"
+         "5-变送PV偏差值（PV1-PV2）,6-变送PV偏差值（PV2-PV1）,7-变送偏差绝对值  ABS(PV1-PV2)"},
         {61, "0-4800，1-9600，2-19200"},
         {63, "地址范围：1-247"},
         {64, "延迟时间：0-60MS"},

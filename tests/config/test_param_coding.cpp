@@ -31,10 +31,10 @@ struct Selectors {
         Dot2 = dot2;
     }
 };
-constexpr Selectors kOneDecimal{};                          // every selector 0: one decimal
-constexpr Selectors kFahrenheit{.unit = 1, .type1 = 3};     // thermocouple in degF: none
-constexpr Selectors kLinearThree{.type1 = 20, .dot1 = 3};   // main input linear, three decimals
-constexpr Selectors kNoScaling{.type1 = 14, .dot1 = 5};     // no valid decimal point
+constexpr Selectors kOneDecimal{};                        // every selector 0: one decimal
+constexpr Selectors kFahrenheit{.unit = 1, .type1 = 3};   // thermocouple in degF: none
+constexpr Selectors kLinearThree{.type1 = 20, .dot1 = 3}; // main input linear, three decimals
+constexpr Selectors kNoScaling{.type1 = 14, .dot1 = 5};   // no valid decimal point
 constexpr Selectors kAuxTwo{.type1 = 14, .dot1 = 1, .type2 = 14, .dot2 = 2};
 
 class Codings : public testing::Test {
@@ -158,7 +158,8 @@ TEST_F(Codings, RegisterValuesShowTheirText)
         c.selectors.apply();
         const std::optional<QString> text = config::valueText(c.coding, c.variant, c.v);
         if (c.shown)
-            EXPECT_EQ(text, QString::fromUtf8(*c.shown)) << static_cast<int>(c.coding) << " " << c.v;
+            EXPECT_EQ(text, QString::fromUtf8(*c.shown))
+                << static_cast<int>(c.coding) << " " << c.v;
         else
             EXPECT_EQ(text, std::nullopt) << static_cast<int>(c.coding) << " " << c.v;
     }
@@ -176,8 +177,15 @@ TEST_F(Codings, ACodeWithoutTextHasNone)
     static constexpr config::CodeText texts[] = {{0, "A"}, {1, "B", true}, {5, "F"}};
     static constexpr config::CodeList list{entries, texts};
     static constexpr config::CodeText own[] = {{5, "own"}};
-    const config::ConfigRow row{.index = 1, .tab = 1, .columns = nullptr, .line = 0, .name = "",
-                                .coding = Code, .list = &list, .ownTexts = own, .number = "2"};
+    const config::ConfigRow row{.index = 1,
+                                .tab = 1,
+                                .columns = nullptr,
+                                .line = 0,
+                                .name = "",
+                                .coding = Code,
+                                .list = &list,
+                                .ownTexts = own,
+                                .number = "2"};
     const config::CodeTexts shown(row);
     EXPECT_EQ(*shown.text(0), "A");
     EXPECT_EQ(*shown.text(1), "B2");

@@ -158,8 +158,7 @@ int32_t FakeSerial::SerialRead(int32_t port, uint8_t* buffer, int32_t count)
     nowMs += full ? next.afterMs : timeoutMs_;
     if (next.error) return next.error;
     size_t n = std::min(next.bytes.size(), static_cast<size_t>(count));
-    if (n > 0)
-        std::memcpy(buffer, next.bytes.data(), n);
+    if (n > 0) std::memcpy(buffer, next.bytes.data(), n);
     return static_cast<int32_t>(n);
 }
 

@@ -96,7 +96,8 @@ TEST_F(TechTest, ButtonsAndLabelsSayTheirCaptionsToReaders)
     EXPECT_EQ(upload->role(), QAccessible::Button);
     EXPECT_EQ(upload->text(QAccessible::Name), qs("上传曲线"));
     page->Timer1.fire();
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(&page->Label3(2))->text(QAccessible::Name), "0");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&page->Label3(2))->text(QAccessible::Name),
+              "0");
     QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(page->Flxg);
     EXPECT_EQ(grid->tableInterface()->cellAt(0, 2)->text(QAccessible::Name), qs("时间"));
     EXPECT_EQ(grid->tableInterface()->cellAt(3, 2)->text(QAccessible::Name), "0");
@@ -156,8 +157,8 @@ TEST_F(TechTest, ANewOpeningStartsFromScratch)
 
 struct SettingWrite {
     const char* what;
-    int box;            // TextA(box), or 0 for a list
-    const char* text;   // typed into the box, or the list entry chosen
+    int box;          // TextA(box), or 0 for a list
+    const char* text; // typed into the box, or the list entry chosen
     ComboBox* Tech::*list;
     QPushButton* Tech::*down;
     int32_t reg;
@@ -297,19 +298,19 @@ TEST_F(TechTest, EachColumnAcceptsItsRangeWithBothBounds)
     InType1 = 14; // linear input without decimals: the register is the value
     Dot1 = 0;
     const CellEntry cases[] = {
-        {1, "30000", true, 30000},    {1, "-10000", true, -10000}, {1, "30000.4", false, 0},
-        {1, "-10000.5", false, 0},    {2, "999", true, 999},       {2, "1000", false, 0},
-        {2, "0.4", true, 0},          {2, "-0.4", false, 0},       {3, "1", true, 1},
-        {3, "2", false, 0},           {4, "5", true, 5},           {4, "6", false, 0},
-        {5, "20", true, 20},          {5, "20.6", false, 0},       {6, "1", true, 1},
-        {6, "-1", false, 0},          {1, "x1", true, 0},          {2, "abc", true, 0},
-        {3, "", true, 0},             {4, "--", true, 0},          {5, "e5", true, 0},
-        {6, "?", true, 0},            {2, "12.5", true, 12},       {2, "13.5", true, 14},
+        {1, "30000", true, 30000}, {1, "-10000", true, -10000}, {1, "30000.4", false, 0},
+        {1, "-10000.5", false, 0}, {2, "999", true, 999},       {2, "1000", false, 0},
+        {2, "0.4", true, 0},       {2, "-0.4", false, 0},       {3, "1", true, 1},
+        {3, "2", false, 0},        {4, "5", true, 5},           {4, "6", false, 0},
+        {5, "20", true, 20},       {5, "20.6", false, 0},       {6, "1", true, 1},
+        {6, "-1", false, 0},       {1, "x1", true, 0},          {2, "abc", true, 0},
+        {3, "", true, 0},          {4, "--", true, 0},          {5, "e5", true, 0},
+        {6, "?", true, 0},         {2, "12.5", true, 12},       {2, "13.5", true, 14},
     };
-    std::array<int32_t, 61> Tech::*const fields[] = {nullptr,       &Tech::SegTemp,
-                                                     &Tech::SegTime, &Tech::SegIO,
-                                                     &Tech::SegPidGroup, &Tech::SegLimitGroup,
-                                                     &Tech::SegNAlm};
+    std::array<int32_t, 61> Tech::*const fields[] = {
+        nullptr,       &Tech::SegTemp,     &Tech::SegTime,
+        &Tech::SegIO,  &Tech::SegPidGroup, &Tech::SegLimitGroup,
+        &Tech::SegNAlm};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("column ") + std::to_string(c.col) + " entry " + c.typed);
         link.calls.clear();

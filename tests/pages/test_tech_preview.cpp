@@ -130,7 +130,7 @@ TEST_F(TechPreview, TheTimeAxisCoversFifteenWholeSteps)
     page->SegTime.fill(0);
     setTimes({100, 50});
     page->Timer1.fire();
-    const std::vector<QString> labels = {"0",  "11", "22", "33", "44",  "55",  "66",  "77",
+    const std::vector<QString> labels = {"0",  "11", "22",  "33",  "44",  "55",  "66",  "77",
                                          "88", "99", "110", "121", "132", "143", "154", "165"};
     EXPECT_EQ(texts(page->Label8), labels);
     // The segment ends stand at 100 and 150 time units.

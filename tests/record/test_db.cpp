@@ -7,9 +7,9 @@
 #include <cmath>
 #include <csignal>
 #include <fstream>
-#include <sys/resource.h>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 namespace {
 

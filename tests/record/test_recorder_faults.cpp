@@ -4,9 +4,9 @@
 #include "recorder_fixture.h"
 
 #include <algorithm>
-#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <linux/fs.h>
@@ -138,6 +138,7 @@ TEST_F(RecorderFaults, EachFaultIsSaidOnceAndTheRecordAfterItsMendIsInTheFile)
     };
     const double day = 45429; // 17 May 2024
     auto at12 = [](int s) { return (12 * 3600 + s) / 86400.0; };
+    // clang-format off
     const Case cases[] = {
         {"locked by another connection", false,
          [&] {
@@ -214,6 +215,7 @@ TEST_F(RecorderFaults, EachFaultIsSaidOnceAndTheRecordAfterItsMendIsInTheFile)
          [&] { db.create(); }, {"does not exist", "is there now"}, 2, {1, day, at12(4)},
          {1, 1, 0, 0}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
         fresh();

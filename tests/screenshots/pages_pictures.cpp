@@ -119,11 +119,8 @@ void alm1Page(const QString& file)
 }
 
 const screenshots::Picture pictures[] = {
-    {"tech-page", techPage},
-    {"pidc-page", pidcPage},
-    {"pid1-page", pid1Page},
-    {"alm1-page", alm1Page},
-    {"fenzuout1-page", fenzuout1Page},
+    {"tech-page", techPage}, {"pidc-page", pidcPage},           {"pid1-page", pid1Page},
+    {"alm1-page", alm1Page}, {"fenzuout1-page", fenzuout1Page},
 };
 
 } // namespace

@@ -6,8 +6,8 @@
 #include <QThread>
 
 #include <csignal>
-#include <sys/prctl.h>
 #include <cstdio>
+#include <sys/prctl.h>
 
 namespace {
 

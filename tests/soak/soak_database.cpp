@@ -73,8 +73,8 @@ bool SoakDatabase::create()
 {
     const int status = QProcess::execute(initdb_, {file_});
     if (status != 0)
-        std::fprintf(stderr, "soak: %s %s ended with %d\n", qPrintable(initdb_),
-                     qPrintable(file_), status);
+        std::fprintf(stderr, "soak: %s %s ended with %d\n", qPrintable(initdb_), qPrintable(file_),
+                     status);
     return status == 0;
 }
 
@@ -149,9 +149,8 @@ void SoakDatabase::remove()
 bool SoakDatabase::recordedSeconds(int64_t first, int64_t last, std::set<int64_t>& seconds) const
 {
     if (!reader_) {
-        if (!QFile::exists(file_) ||
-            sqlite3_open_v2(QFile::encodeName(file_).constData(), &reader_, SQLITE_OPEN_READONLY,
-                            nullptr) != SQLITE_OK) {
+        if (!QFile::exists(file_) || sqlite3_open_v2(QFile::encodeName(file_).constData(), &reader_,
+                                                     SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
             sqlite3_close_v2(reader_);
             reader_ = nullptr;
             return false;

@@ -96,8 +96,8 @@ struct Span {
 // after the silence and after the simulator's restart above all, when the
 // line is back and the scaling must be right at once.
 constexpr Span kRound[] = {
-    {Silent, 5, 20},     {Locked, 7, 15},        {SlowReplies, 31, 6}, {ReadOnly, 31, 6},
-    {BadCrcs, 37, 8},    {SimulatorDown, 45, 3}, {Removed, 45, 2},
+    {Silent, 5, 20},  {Locked, 7, 15},        {SlowReplies, 31, 6}, {ReadOnly, 31, 6},
+    {BadCrcs, 37, 8}, {SimulatorDown, 45, 3}, {Removed, 45, 2},
 };
 
 // A fault as it happened; `toMs` is open while it lasts.
@@ -417,14 +417,14 @@ void Run::reportMinute(int64_t now)
     worstMissing_ = std::max(worstMissing_, clean - cleanRecorded);
     worstLoopGap_ = std::max(worstLoopGap_, now_.loopGapClean);
     longestLoopGap_ = std::max(longestLoopGap_, now_.loopGapAll);
-    std::printf("soak: minute %d  rss %.1f MB  heap %.1f MB  fds %d  polls %d/min  longest loop gap %lld ms "
+    std::printf("soak: minute %d  rss %.1f MB  heap %.1f MB  fds %d  polls %d/min  longest loop "
+                "gap %lld ms "
                 "at %lld s (%lld ms with faults)  records %d/%d s outside faults, %d/%d s outside "
                 "database faults  visits %d  commands %d  %s\n",
                 minute_ + 1, mb(minuteEnd_.kb), mb(minuteEnd_.heapKb), minuteEnd_.fds, now_.polls,
                 (long long)now_.loopGapClean, (long long)now_.loopGapCleanAt,
-                (long long)now_.loopGapAll, cleanRecorded, clean,
-                dbRecorded, dbClean, operator_.completedVisits(), operator_.commands(),
-                alive(now).c_str());
+                (long long)now_.loopGapAll, cleanRecorded, clean, dbRecorded, dbClean,
+                operator_.completedVisits(), operator_.commands(), alive(now).c_str());
     if (!missing.empty()) std::printf("soak: no record outside faults at s%s\n", missing.c_str());
     std::fflush(stdout);
     now_ = {};
@@ -466,7 +466,8 @@ std::vector<Bound> Run::saidBounds() const
         }
     return {
         {"nothing said but the database faults' messages: " +
-             (other.empty() ? std::string("none") : std::to_string(other.size()) + ", first: " + other[0]),
+             (other.empty() ? std::string("none")
+                            : std::to_string(other.size()) + ", first: " + other[0]),
          other.empty()},
         {"each fault message said once per connection: " +
              (repeated ? std::to_string(repeated) + " said more often, " + example
@@ -497,12 +498,12 @@ void Run::finish(int64_t now)
             if (std::find(end_.targets.begin(), end_.targets.end(), t) == end_.targets.end())
                 std::printf("soak: descriptor gone since then: %s\n", t.c_str());
     }
-    const int leastVisits =
-        *std::min_element(operator_.visits().begin(), operator_.visits().end());
+    const int leastVisits = *std::min_element(operator_.visits().begin(), operator_.visits().end());
 
     std::vector<Bound> bounds = {
         {"memory growth after " + std::string(minutes_ > 1 ? "the first minute " : "30 s ") +
-             std::to_string(kb - baseline_.kb) + " kB < " + std::to_string(kMemoryGrowthKb) + " kB" +
+             std::to_string(kb - baseline_.kb) + " kB < " + std::to_string(kMemoryGrowthKb) +
+             " kB" +
              (kMemoryBounded ? " (heap in use " + std::to_string(baseline_.heapKb) + " kB then, " +
                                    std::to_string(end_.heapKb) + " kB at the end)"
                              : " (not bounded under AddressSanitizer)"),
@@ -518,19 +519,18 @@ void Run::finish(int64_t now)
              " ms with faults)",
          worstLoopGap_ < kLoopGapMs},
         {"scaling right one poll after the line is back: " +
-             (scalingWrong_ ? std::to_string(scalingWrong_) + " of " +
-                                  std::to_string(scalingChecks_) + " ticks wrong, first " +
-                                  firstScalingWrong_
-                            : std::to_string(scalingChecks_) + " ticks right"),
+             (scalingWrong_
+                  ? std::to_string(scalingWrong_) + " of " + std::to_string(scalingChecks_) +
+                        " ticks wrong, first " + firstScalingWrong_
+                  : std::to_string(scalingChecks_) + " ticks right"),
          scalingWrong_ == 0 && scalingChecks_ > 0},
         {"every window opened and left again: " +
-             (operator_.failureCount()
-                  ? std::to_string(operator_.failureCount()) + " failures, first: " +
-                        operator_.failures()[0]
-                  : std::string("yes")),
+             (operator_.failureCount() ? std::to_string(operator_.failureCount()) +
+                                             " failures, first: " + operator_.failures()[0]
+                                       : std::string("yes")),
          operator_.failureCount() == 0},
-        {"each window at least " + std::to_string(kVisitsPerMinute * minutes_) + " times: " +
-             std::to_string(leastVisits),
+        {"each window at least " + std::to_string(kVisitsPerMinute * minutes_) +
+             " times: " + std::to_string(leastVisits),
          leastVisits >= kVisitsPerMinute * minutes_},
         {"alive at the end: " + alive(now), alive(now) == "alive"},
     };

@@ -8,9 +8,9 @@
 #include <QDateTime>
 #include <QEvent>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
@@ -164,7 +164,8 @@ bool TickWatch::eventFilter(QObject* receiver, QEvent* event)
     const ssqx* main = loadedForm<ssqx>();
     const lsqx* history = loadedForm<lsqx>();
     const Met1* poller = loadedForm<Met1>();
-    if ((main && isInside(receiver, main->Timer1)) || (history && isInside(receiver, history->Timer1)))
+    if ((main && isInside(receiver, main->Timer1)) ||
+        (history && isInside(receiver, history->Timer1)))
         onLoopTick_();
     // A tick that falls due while the cycle before still runs is dropped.
     else if (poller && isInside(receiver, poller->Timer1) && !poller->Timer1.isTicking())

@@ -137,7 +137,8 @@ void SoakOperator::leaveOpen()
     open_ = -1;
     w.leave();
     if (w.loaded()) return fail(std::string(w.name) + " is still loaded after its return");
-    if (!shown(loadedForm<ssqx>())) return fail("no main window after the return of " + std::string(w.name));
+    if (!shown(loadedForm<ssqx>()))
+        return fail("no main window after the return of " + std::string(w.name));
     if (w.trend) onTrendLoad_();
     ++visits_[size_t(row)];
     stayUntil_ = nowMs() + (w.trend ? kNewMainStayMs : kMainStayMs);

@@ -319,9 +319,9 @@ TEST_F(MainWindowTrend, PagingStopsAtTheOldestRecord)
 TEST_F(MainWindowTrend, PagingAroundAWrappedRing)
 {
     const struct {
-        int newest;  // CurId; the ids above it are the oldest records
-        int page;    // PageOff of the page loaded
-        int winEnd;  // the id of its newest record
+        int newest;       // CurId; the ids above it are the oldest records
+        int page;         // PageOff of the page loaded
+        int winEnd;       // the id of its newest record
         int points[4][2]; // point, the id it holds
     } rows[] = {
         {60, 1, 65500, {{1, 65180}, {321, 65500}}}, // into the top of the ids
