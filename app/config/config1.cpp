@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "core/write_holding.h"
 #include "platform/layout_table.h"
+#include "platform/utf8.h"
 
 #include <QFont>
 
@@ -69,11 +70,6 @@ constexpr CycleStep kReadCycle[] = {
     {CycleStep::Read, 65, 32}, {CycleStep::Show, 65, 92}, {CycleStep::Yield},
     {CycleStep::Show, 95, 96}, {CycleStep::Read, 97, 16}, {CycleStep::Show, 97, 107},
 };
-
-QString qs(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QString indexed(const char* name, int index)
 {

@@ -14,6 +14,8 @@
 #include "pages/tech.h"
 #include "platform/clock.h"
 #include "platform/frame_control.h"
+#include "platform/keys.h"
+#include "platform/utf8.h"
 #include "trend/lsqx.h"
 #include "trend/trend_panel.h"
 
@@ -82,11 +84,6 @@ const std::pair<const char*, Frame * ssqx::*> kFrames[] = {
 };
 
 using layout_table::memberOf;
-
-QString qs(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // The poll-image element that a panel row shows, widened without loss.
 double element(status::Source source, int k)
@@ -326,7 +323,7 @@ void ssqx::Command29_Click()
 
 void ssqx::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == kKeyEsc)
         Command1_Click();
     else
         trend_->keyDown(KeyCode);

@@ -7,7 +7,9 @@
 #include "core/state.h"
 #include "core/write_holding.h"
 #include "pages/cell_entry.h"
+#include "platform/keys.h"
 #include "platform/layout_table.h"
+#include "platform/utf8.h"
 
 #include <optional>
 #include <string_view>
@@ -17,7 +19,6 @@ using Kind = layout::Kind;
 
 namespace {
 
-constexpr int kEnter = 13;
 // The block comes in two reads: the enable and 63 group registers, then the
 // remaining 32 (the last 15 unused).
 constexpr int kFirstReadCount = 64;
@@ -28,11 +29,6 @@ const std::pair<const char*, QLabel * Fenzuout1::*> kLabels[] = {
     {"Label1", &Fenzuout1::Label1},
     {"Label2", &Fenzuout1::Label2},
 };
-
-QString qs(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 } // namespace
 
@@ -175,7 +171,7 @@ void Fenzuout1::MSFlexGrid1_Click()
 
 void Fenzuout1::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != kEnter) {
+    if (KeyAscii != kKeyEnter) {
         Timer1.setEnabled(true);
         return;
     }

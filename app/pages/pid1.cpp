@@ -3,6 +3,7 @@
 #include "core/controller_link.h"
 #include "core/navigation.h"
 #include "core/state.h"
+#include "platform/keys.h"
 
 #include <vector>
 
@@ -55,7 +56,6 @@ constexpr int kClientHeight = 6600;
 
 constexpr QRgb kValueBack = 0xFFFFFF;
 constexpr QRgb kEntryBack = 0xC0FFFF;
-constexpr int kEnter = 13;
 
 } // namespace
 
@@ -139,7 +139,7 @@ void PID1::Text1C_Change(int Index)
 // Enter commits the box as it stands, edited or not.
 void PID1::Text1C_KeyPress(int Index, int& KeyAscii)
 {
-    if (KeyAscii != kEnter) return;
+    if (KeyAscii != kKeyEnter) return;
     edits_.take(Index);
     entry_rows::writeEntry(kFirstRegister + Index, fieldOf(Index).coding, Text1C(Index).text());
 }

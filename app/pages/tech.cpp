@@ -7,6 +7,8 @@
 #include "core/state.h"
 #include "core/write_holding.h"
 #include "pages/cell_entry.h"
+#include "platform/keys.h"
+#include "platform/utf8.h"
 
 #include <QLineEdit>
 
@@ -56,11 +58,6 @@ const std::pair<const char*, Frame * Tech::*> kFrames[] = {
 };
 
 using layout_table::memberOf;
-
-QString qs(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // Status bar panels: row and column of the cell last selected, date, time.
 struct Panel {
@@ -370,7 +367,7 @@ void Tech::Flxg_Click()
 
 void Tech::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13) {
+    if (KeyAscii != kKeyEnter) {
         Timer1.setEnabled(true);
         Timer2.setEnabled(true);
         return;

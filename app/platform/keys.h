@@ -11,3 +11,7 @@ int shiftStateOf(const QKeyEvent& event);
 // The character code of a key-press event (Enter 13, Backspace 8, Esc 27),
 // or 0 when the key types no character.
 int characterCodeOf(const QKeyEvent& event);
+
+// The codes the windows test for.
+inline constexpr int kKeyEnter = 13;
+inline constexpr int kKeyEsc = 27;

@@ -5,6 +5,8 @@
 #include "core/numbers.h"
 #include "core/state.h"
 #include "platform/clock.h"
+#include "platform/keys.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -15,11 +17,6 @@ constexpr QRgb kClockColour = 0xFF80FF80;
 
 // The captions name the value beside them.
 constexpr const char* kValueCaptions[] = {"PV值", "输出OP", "SV值", "PV1值", "PV2值", "SV1值"};
-
-QString qs(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 } // namespace
 
@@ -81,7 +78,7 @@ void lsqx::Form_Unload(int&)
 
 void lsqx::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == kKeyEsc)
         Command1_Click();
     else
         trend->keyDown(KeyCode);

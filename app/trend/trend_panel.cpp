@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "platform/utf8.h"
 #include "record/recording.h"
 
 #include <algorithm>
@@ -37,11 +38,6 @@ constexpr int kSideWidth = 1000;
 constexpr int kTimeRow = 7780, kDateRow = 8005, kLabelHeight = 225;
 constexpr TwipsRect kFrame{0, 8230, 9000, 510};
 constexpr int kKeyWidth = 1230, kKeyPitch = 1265;
-
-QString qs(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The y of an axis label beside grid row k x 1250, kept clear of the slider
 // and the time labels.
