@@ -16,7 +16,6 @@
 namespace {
 
 using config::ConfigRow;
-using config::ParamCoding;
 
 constexpr int kClientWidth = 14610; // twips
 constexpr int kClientHeight = 11400;
@@ -281,16 +280,13 @@ void CONFIG1::showRows(int first, int last)
 void CONFIG1::showRow(RowControls& r)
 {
     const int32_t v = CfgValues[static_cast<size_t>(r.row->index)];
-    if (r.row->coding == ParamCoding::Electrical)
-        ElectricalScale = config::electricalFactor(InType1);
-    const std::array<int32_t, 6> key{v, TempUnit, InType1, Dot1, InType2, Dot2};
-    if (r.shown && r.shownFor == key) return;
-    r.shown = true;
+    if (r.row->coding == ParamCoding::Electrical) ElectricalScale = electricalFactor(InType1);
+    const RegisterTextKey key = registerTextKey(r.row->coding, v);
+    if (r.shownFor == key) return;
     r.shownFor = key;
     if (r.row->coding == ParamCoding::Code) {
         if (const QString* text = r.texts.text(v)) r.value->setText(*text);
-    } else if (const std::optional<QString> text =
-                   config::valueText(r.row->coding, r.row->variant, v)) {
+    } else if (const std::optional<QString> text = registerText(r.row->coding, v)) {
         r.value->setText(*text);
     }
 }
@@ -302,13 +298,8 @@ void CONFIG1::Command1_Click(int Index)
     if (p < 0) return;
     const RowControls& r = rows_[static_cast<size_t>(p)];
     const QString entry = r.list ? r.list->Text() : r.box->text();
-    // Before the electrical rows are first shown their factor follows the
-    // main input type at once, so an entry is never sent times 0.
-    const int32_t scale =
-        ElectricalScale != 0 ? ElectricalScale : config::electricalFactor(InType1);
-    const std::optional<int32_t> value =
-        config::entryValue(r.row->coding, r.row->variant, entry, scale);
-    if (!value) return;
-    WriteHolding(0x1000 + Index, *value);
+    // Before the electrical rows are first shown, a scale of 0 lets their
+    // factor follow the main input type at once: never an entry times 0.
+    if (!writeEntry(0x1000 + Index, r.row->coding, entry, ElectricalScale)) return;
     if (r.row->rereadsScaling) ScalingReread();
 }

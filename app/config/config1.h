@@ -3,8 +3,8 @@
 // second, and written one parameter at a time by the rows' "DOWN" buttons.
 #pragma once
 
+#include "config/code_texts.h"
 #include "config/config_rows.h"
-#include "config/param_coding.h"
 #include "platform/frame_control.h"
 #include "platform/tab_control.h"
 #include "platform/window_platform.h"
@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,6 @@ class CONFIG1 : public Form {
 public:
     CONFIG1();
 
-    // Sets the guard, fills every list with its entries and shows entry 0,
-    // and starts the read cycle's timer.
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
 
@@ -78,8 +77,7 @@ private:
         ComboBox* list;
         // The value and the scaling selectors that the label was last shown
         // for: the same again show the same text.
-        std::array<int32_t, 6> shownFor{};
-        bool shown = false;
+        std::optional<RegisterTextKey> shownFor{};
     };
 
     void build();

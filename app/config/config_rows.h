@@ -1,6 +1,6 @@
 // The parameter rows of the configuration window as data. Row i stands for
 // holding register 0x1000 + i; the window builds its controls from the rows
-// and runs every row through one routine per coding (param_coding.h).
+// and runs every row through its coding (core/coding.h).
 //
 // The rows come in two tables of their own: inputRows() (tabs 1 to 5,
 // config_rows_inputs.cpp) and outputRows() (tabs 6 to 12 and the network
@@ -8,6 +8,7 @@
 // shows the rows in the order of the tables, inputs first.
 #pragma once
 
+#include "core/coding.h"
 #include "platform/twips.h"
 
 #include <cstdint>
@@ -16,27 +17,6 @@
 class QWidget;
 
 namespace config {
-
-// How a row turns its entry into a register value and a register value into
-// the text of its read-back label.
-enum class ParamCoding {
-    Code,       // list entry's code; a text per code
-    Tenths,     // entry x 10; v / 10 with one decimal
-    MainScaled, // ToRaw1 of a complete number; ToEng1
-    AuxScaled,  // ToRaw2 of the leading number; ToEng2
-    Plain,      // the leading number; v
-    Electrical, // entry x ElectricalScale; v / 1000 (v / 100 for millivolt inputs)
-};
-
-// Where a row departs from its coding's common rule.
-enum class Variant : uint8_t {
-    None,
-    // Tenths in double precision, shown as the shortest decimal text (300
-    // shows 30).
-    DoubleTenths,
-    // MainScaled whose entry is read by its leading number (an empty box is 0).
-    LeadingEntry,
-};
 
 // The text that a coded row's read-back label shows for a code. A numbered
 // text is followed by the row's number (the alarm's: "上限报警" + "1").
@@ -80,7 +60,6 @@ struct ConfigRow {
     double line;            // its line in the columns (fractions allowed)
     const char* name;       // Label1
     ParamCoding coding;
-    Variant variant = Variant::None;
     // A coded row's list: the list control's name ("Combo0") and its data;
     // a row without a list has the text box T_3RW(i).
     const char* combo = nullptr;

@@ -295,9 +295,9 @@ constexpr ConfigRow kRows[] = {
      .combo = "Combo7", .list = &pidAlgorithm,
      .help = "0-经典PID ,1-PV微分PID,2-无超调PID (适用于单点或者曲线不剧烈变化场合）"},
     {.index = 10, .tab = 1, .columns = C, .line = 9, .name = "设定值上限SVHI",
-     .coding = MainScaled, .variant = Variant::LeadingEntry, .help = "-10000~30000"},
+     .coding = MainScaledLeading, .help = "-10000~30000"},
     {.index = 11, .tab = 1, .columns = C, .line = 10, .name = "设定值下限SVLO",
-     .coding = MainScaled, .variant = Variant::LeadingEntry, .help = "-10000~30000"},
+     .coding = MainScaledLeading, .help = "-10000~30000"},
 
     // Tab 2 "2.主输入设置"
     {.index = 13, .tab = 2, .columns = C, .line = 0, .name = "输入类型设定", .coding = Code,

@@ -91,7 +91,6 @@ private:
     void connectHandlers();
     void fillLists();
     void writeSetPoint(QLineEdit* box, int reg, QPushButton* button);
-    void writeListCode(const ComboBox* list, int reg);
     void toggleCoil(int coil);
     void showRow(QLabel* label, const status::Row& row, double value);
 

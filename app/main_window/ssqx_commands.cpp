@@ -2,6 +2,7 @@
 // what a command wrote shows in the panel after the poller's next read.
 #include "main_window/ssqx.h"
 
+#include "core/coding.h"
 #include "core/controller_link.h"
 #include "core/met1.h"
 #include "core/numbers.h"
@@ -57,10 +58,9 @@ void ssqx::Command10_Click()
 // or outside the register range is not written and the button stays shown.
 void ssqx::writeSetPoint(QLineEdit* box, int reg, QPushButton* button)
 {
-    const auto x = static_cast<float>(leadingNumber(box->text()));
-    const std::optional<float> v = ToRaw1(x);
+    const auto v = registerNumber(ParamCoding::MainScaledLeading, box->text());
     if (!v || *v > kSetPointMax || *v < kSetPointMin) return;
-    WriteHolding(reg, *roundHalfEven<int32_t>(*v));
+    writeEntry(reg, ParamCoding::MainScaledLeading, box->text());
     button->setVisible(false);
 }
 
@@ -79,29 +79,23 @@ void ssqx::Command25_Click()
 {
     const double y = leadingNumber(T_3RW(1).text());
     if (y > 100 || y < 0) return;
-    WriteHolding(2, *roundHalfEven<int32_t>(y * 10));
+    writeEntry(2, ParamCoding::TenthsDouble, T_3RW(1).text());
     Command25->setVisible(false);
-}
-
-// The code that begins the list's text, never its position in the list.
-void ssqx::writeListCode(const ComboBox* list, int reg)
-{
-    if (auto code = EntryCode(list->Text())) WriteHolding(reg, *code);
 }
 
 void ssqx::Command13_Click()
 {
-    writeListCode(Combo3, 8);
+    writeEntry(8, ParamCoding::Code, Combo3->Text());
 }
 
 void ssqx::Command27_Click()
 {
-    writeListCode(Combo4, 7);
+    writeEntry(7, ParamCoding::Code, Combo4->Text());
 }
 
 void ssqx::Command30_Click()
 {
-    writeListCode(Combo6, 6);
+    writeEntry(6, ParamCoding::Code, Combo6->Text());
 }
 
 // The opposite of the coil's state in the poll image; the coil is not read first.

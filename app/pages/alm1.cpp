@@ -8,7 +8,7 @@
 
 namespace {
 
-using entry_rows::Coding;
+using enum ParamCoding;
 
 constexpr int32_t kFirstRegister = 0x101;
 constexpr int32_t kBlockCount = 16;
@@ -17,17 +17,17 @@ constexpr int kFirstIndex = 256; // the index of row 0x101
 struct Row {
     const char* caption;
     const char* help;
-    Coding coding;
+    ParamCoding coding;
 };
 const Row kRows[] = {
-    {"报警1设定值/偏差值", "-10000~ 30000", Coding::MainScaled},
-    {"报警1动作回差", "0 - 2000 LSB", Coding::MainScaled},
-    {"报警1动作延迟时间", "0 - 600 S", Coding::WholeNumber},
-    {"报警2设定值/偏差值", "-10000~ 30000", Coding::MainScaled},
-    {"报警2动作回差", "0 - 2000 LSB", Coding::MainScaled},
-    {"报警2动作延迟时间", "0 - 600 S", Coding::WholeNumber},
-    {"加热器断线报警值", "-10000~ 30000", Coding::AuxScaled},
-    {"加热器断线判断输出值", "0.0% ~ 100.0%", Coding::Tenths},
+    {"报警1设定值/偏差值", "-10000~ 30000", MainScaledLeading},
+    {"报警1动作回差", "0 - 2000 LSB", MainScaledLeading},
+    {"报警1动作延迟时间", "0 - 600 S", Truncated},
+    {"报警2设定值/偏差值", "-10000~ 30000", MainScaledLeading},
+    {"报警2动作回差", "0 - 2000 LSB", MainScaledLeading},
+    {"报警2动作延迟时间", "0 - 600 S", Truncated},
+    {"加热器断线报警值", "-10000~ 30000", AuxScaled},
+    {"加热器断线判断输出值", "0.0% ~ 100.0%", TenthsAsScaled},
 };
 constexpr int kRowCount = static_cast<int>(std::size(kRows));
 
@@ -153,5 +153,5 @@ void ALM1::T_3RW_LostFocus(int Index)
     setBackColor(&T_3RW(Index), QColor::fromRgb(kEntryBack));
     const Row* row = rowOf(Index);
     if (!row || !edits_.take(Index)) return;
-    entry_rows::writeEntry(Index + 1, row->coding, T_3RW(Index).text());
+    writeEntry(Index + 1, row->coding, T_3RW(Index).text());
 }

@@ -15,26 +15,6 @@
 namespace entry_rows {
 namespace {
 
-// x times 10 as the scaling helpers form a product: in double precision,
-// then rounded to single, so that a tenths row and a main input with one
-// decimal turn the same entry into the same register value.
-float timesTen(float x)
-{
-    return static_cast<float>(static_cast<double>(x) * 10.0);
-}
-
-std::optional<int32_t> nearest(std::optional<float> r)
-{
-    if (!r) return std::nullopt;
-    return roundHalfEven<int32_t>(*r);
-}
-
-std::optional<QString> scaledText(std::optional<float> eng)
-{
-    if (!eng) return std::nullopt;
-    return singleText(*eng);
-}
-
 // A fixed text wider than its place in the layout is set a little smaller
 // rather than cut off (the widths come from a platform with narrower fonts).
 void fitText(QLabel* label)
@@ -57,52 +37,14 @@ QLabel* addText(QWidget* parent, const TwipsRect& rect, const QString& text)
 
 } // namespace
 
-std::optional<int32_t> registerValue(Coding coding, QStringView text)
-{
-    const auto x = static_cast<float>(leadingNumber(text));
-    switch (coding) {
-    case Coding::MainScaled:
-        return nearest(ToRaw1(x));
-    case Coding::AuxScaled:
-        return nearest(ToRaw2(x));
-    case Coding::WholeNumber:
-        return truncateToward0<int32_t>(x);
-    case Coding::Tenths:
-        return nearest(timesTen(x));
-    }
-    return std::nullopt;
-}
-
-void writeEntry(int32_t number, Coding coding, QStringView text)
-{
-    if (const auto value = registerValue(coding, text)) WriteHolding(number, *value);
-}
-
-std::optional<QString> registerText(Coding coding, int32_t raw)
-{
-    switch (coding) {
-    case Coding::MainScaled:
-        return scaledText(ToEng1(raw));
-    case Coding::AuxScaled:
-        return scaledText(ToEng2(raw));
-    case Coding::WholeNumber:
-        return integerText(raw);
-    case Coding::Tenths:
-        return doubleText(raw / 10.0);
-    }
-    return std::nullopt;
-}
-
-void showRegister(QLabel* label, Coding coding, int32_t raw)
+void showRegister(QLabel* label, ParamCoding coding, int32_t raw)
 {
     if (const auto text = registerText(coding, raw)) label->setText(*text);
 }
 
-void RegisterLabel::show(QLabel* label, Coding coding, int32_t raw)
+void RegisterLabel::show(QLabel* label, ParamCoding coding, int32_t raw)
 {
-    Key key{raw, 0, 0, 0};
-    if (coding == Coding::MainScaled) key = {raw, TempUnit, InType1, Dot1};
-    if (coding == Coding::AuxScaled) key = {raw, TempUnit, InType2, Dot2};
+    const RegisterTextKey key = registerTextKey(coding, raw);
     if (shown_ == key) return;
     shown_ = key;
     showRegister(label, coding, raw);

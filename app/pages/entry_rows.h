@@ -1,10 +1,10 @@
-// The rows of the parameter pages as data: how an entry's text becomes a
-// register value (the row's coding), how a register value read back is
-// shown, which entries the operator has edited, and the controls of a row
-// placed in twips. A page keeps one table of rows and runs it through these
+// The rows of the parameter pages as data: a register value read back shown
+// by the row's coding, which entries the operator has edited, and the
+// controls of a row placed in twips. A page keeps one table of rows and runs it through these
 // routines, so a row is a line of data, never a handler of its own.
 #pragma once
 
+#include "core/coding.h"
 #include "platform/twips.h"
 
 #include <QRgb>
@@ -24,46 +24,19 @@ class Frame;
 
 namespace entry_rows {
 
-// How an entry is sent and its register shown. x is the entry's leading
-// number held as a single-precision value.
-enum class Coding {
-    MainScaled,  // nearest(ToRaw1(x)); shown as ToEng1 of the register, single text
-    AuxScaled,   // nearest(ToRaw2(x)); shown as ToEng2 of the register, single text
-    WholeNumber, // x cut toward zero; shown as the register's integer text
-    Tenths,      // nearest(x times 10); shown as the register / 10, double text
-};
-
-// The register value for an entry text ("nearest" is half to even). Empty
-// when the scaling gives no result or the value does not fit 32 bits: then
-// nothing is to be written.
-std::optional<int32_t> registerValue(Coding coding, QStringView text);
-
-// Sends the entry to holding register `number` through WriteHolding (one
-// repeat after a failed first write); sends nothing when registerValue is
-// empty.
-void writeEntry(int32_t number, Coding coding, QStringView text);
-
-// The text of a register value read from the controller; empty when the
-// scaling gives no result.
-std::optional<QString> registerText(Coding coding, int32_t raw);
-
 // Puts the register's text on the label; a label whose scaling gives no
 // result keeps the text it had.
-void showRegister(QLabel* label, Coding coding, int32_t raw);
+void showRegister(QLabel* label, ParamCoding coding, int32_t raw);
 
 // A value label that a tick refreshes: the text is formed again only when
 // the register or the scaling selectors it depends on have changed since
 // the last refresh, so a steady controller costs next to nothing.
 class RegisterLabel {
 public:
-    void show(QLabel* label, Coding coding, int32_t raw);
+    void show(QLabel* label, ParamCoding coding, int32_t raw);
 
 private:
-    struct Key {
-        int32_t raw, tempUnit, inType, dot;
-        bool operator==(const Key&) const = default;
-    };
-    std::optional<Key> shown_;
+    std::optional<RegisterTextKey> shown_;
 };
 
 // Which entries the operator has changed since the page opened or since

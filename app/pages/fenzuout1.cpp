@@ -153,10 +153,8 @@ void Fenzuout1::Command1_Click()
 void Fenzuout1::Combo30_LostFocus()
 {
     if (!enableChosen_) return;
-    if (auto code = EntryCode(Combo30->Text())) {
-        WriteHolding(layout::kEnableRegister, *code);
+    if (writeEntry(layout::kEnableRegister, ParamCoding::Code, Combo30->Text()))
         enableChosen_ = false;
-    }
 }
 
 void Fenzuout1::MSFlexGrid1_Click()
@@ -182,9 +180,9 @@ void Fenzuout1::Text1_KeyPress(int& KeyAscii)
     const double x = leadingNumber(Text1->text());
     if (onGroupCell) {
         const layout::Column& column = columns[EditCol];
-        if (commitCellEntry(
-                x, column.lowest, column.highest, column.coding == layout::Coding::MainScaled,
-                fieldArray(column.field)[EditRow], layout::groupRegister(EditRow, column.field))) {
+        if (commitCellEntry(Text1->text(), column.lowest, column.highest, column.coding,
+                            fieldArray(column.field)[EditRow],
+                            layout::groupRegister(EditRow, column.field))) {
             MSFlexGrid1->setTextMatrix(EditRow, EditCol, doubleText(x));
             shown_[EditRow][EditCol].reset();
         }
@@ -206,8 +204,7 @@ void Fenzuout1::Timer1_Timer()
                    &GroupBuf[kFirstReadCount]);
     for (int g = 1; g <= layout::kGroups; ++g) {
         // Without a scaling the temperature keeps its last value.
-        if (auto eng = ToEng1(GroupBuf[4 * g - 3]))
-            if (auto whole = roundHalfEven<int32_t>(*eng)) GroupTemp[g] = *whole;
+        if (const auto whole = wholeMainValue(GroupBuf[4 * g - 3])) GroupTemp[g] = *whole;
         GroupUpper[g] = GroupBuf[4 * g - 2];
         GroupLower[g] = GroupBuf[4 * g - 1];
         GroupPid[g] = GroupBuf[4 * g];

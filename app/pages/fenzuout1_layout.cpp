@@ -20,11 +20,11 @@ const Placement kPlacements[] = {
 };
 
 const Column kColumns[] = {
-    {"分组号 ", 1000, -1, 0, 0, Coding::Plain},
-    {"温度", 1500, 0, -10000, 30000, Coding::MainScaled},
-    {"输出上限福", 1500, 1, 0, 100, Coding::Plain},
-    {"输出下限福", 1500, 2, 0, 100, Coding::Plain},
-    {"PID组", 1200, 3, 0, 5, Coding::Plain},
+    {"分组号 ", 1000, -1, 0, 0, ParamCoding::Plain},
+    {"温度", 1500, 0, -10000, 30000, ParamCoding::WholeMainScaled},
+    {"输出上限福", 1500, 1, 0, 100, ParamCoding::Plain},
+    {"输出下限福", 1500, 2, 0, 100, ParamCoding::Plain},
+    {"PID组", 1200, 3, 0, 5, ParamCoding::Plain},
 };
 
 constexpr const char* kEnableEntries[] = {"0:禁止 ", "1:允许 "};

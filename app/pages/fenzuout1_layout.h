@@ -2,6 +2,8 @@
 // The output-limit-group page as data: its controls in twips, the grid's
 // columns with the register field, range and coding of each, and the
 // enable list.
+#include "core/coding.h"
+
 #include <cstdint>
 #include <span>
 
@@ -44,12 +46,6 @@ struct Placement {
 // so it has the focus when the page opens, the enable list second.
 std::span<const Placement> placements();
 
-// How an accepted entry becomes the register value.
-enum class Coding {
-    MainScaled, // engineering value of the main input: ToRaw1
-    Plain,      // the whole number itself
-};
-
 // A grid column: the group field it edits and the entries it accepts (both
 // bounds accepted, tested on the number as typed).
 struct Column {
@@ -57,7 +53,7 @@ struct Column {
     int width; // twips
     int field; // 0..3 within the group; -1 for the group-number column
     double lowest, highest;
-    Coding coding;
+    ParamCoding coding; // WholeMainScaled for the temperature, else Plain
 };
 
 // Columns 0 to 4.

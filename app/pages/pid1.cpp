@@ -9,7 +9,7 @@
 
 namespace {
 
-using entry_rows::Coding;
+using enum ParamCoding;
 
 // Field i = 6g + k of group g is holding register 0x1401 + i; the block
 // read takes two registers more that the page does not show.
@@ -22,15 +22,15 @@ constexpr int kFieldCount = kGroups * kFieldsPerGroup;
 struct Field {
     const char* caption;
     const char* range;
-    Coding coding;
+    ParamCoding coding;
 };
 const Field kFields[kFieldsPerGroup] = {
-    {"主输出比例带P1", "0-10000", Coding::WholeNumber},
-    {"主输出积分时间I1", "0-3600", Coding::WholeNumber},
-    {"主输出微分时间D1", "0-360.0", Coding::Tenths},
-    {"付输出比例带P2", "0-10000", Coding::WholeNumber},
-    {"付输出积分时间I2", "0-3600", Coding::WholeNumber},
-    {"付输出微分时间D2", "0-360.0", Coding::Tenths},
+    {"主输出比例带P1", "0-10000", Truncated},
+    {"主输出积分时间I1", "0-3600", Truncated},
+    {"主输出微分时间D1", "0-360.0", TenthsAsScaled},
+    {"付输出比例带P2", "0-10000", Truncated},
+    {"付输出积分时间I2", "0-3600", Truncated},
+    {"付输出微分时间D2", "0-360.0", TenthsAsScaled},
 };
 
 const Field& fieldOf(int i)
@@ -141,7 +141,7 @@ void PID1::Text1C_KeyPress(int Index, int& KeyAscii)
 {
     if (KeyAscii != kKeyEnter) return;
     edits_.take(Index);
-    entry_rows::writeEntry(kFirstRegister + Index, fieldOf(Index).coding, Text1C(Index).text());
+    writeEntry(kFirstRegister + Index, fieldOf(Index).coding, Text1C(Index).text());
 }
 
 void PID1::Text1C_LostFocus(int Index)
@@ -153,5 +153,5 @@ void PID1::Text1C_LostFocus(int Index)
 void PID1::commit(int Index)
 {
     if (!edits_.take(Index)) return;
-    entry_rows::writeEntry(kFirstRegister + Index, fieldOf(Index).coding, Text1C(Index).text());
+    writeEntry(kFirstRegister + Index, fieldOf(Index).coding, Text1C(Index).text());
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-using entry_rows::Coding;
+using enum ParamCoding;
 
 // Parameter i is holding register 0x1101 + i.
 constexpr int32_t kFirstRegister = 0x1101;
@@ -17,26 +17,26 @@ constexpr int32_t kFirstRegister = 0x1101;
 struct Row {
     const char* caption;
     const char* help;
-    Coding coding;
+    ParamCoding coding;
 };
 
 const Row kRows[] = {
-    {"输出1比例带", "0-10000工程量", Coding::MainScaled},
-    {"输出1积分时间", "0-3600 S", Coding::WholeNumber},
-    {"输出1微分时间", "0-360.0 S", Coding::Tenths},
-    {"输出1控制回差", "0-2000 LSB", Coding::MainScaled},
-    {"输出1开关控制周期", "0.1~200.0 S", Coding::Tenths},
-    {"输出2比例带", "0-10000工程量", Coding::MainScaled},
-    {"输出2积分时间", "0-3600 S", Coding::WholeNumber},
-    {"输出2微分时间", "0-360.0 S", Coding::Tenths},
-    {"输出2控制回差", "0-2000 LSB", Coding::MainScaled},
-    {"输出2开关控制周期", "0.1~200.0 S", Coding::Tenths},
-    {"冷却死区", "0-1000", Coding::MainScaled},
-    {"微分滤波系数", "1-10", Coding::WholeNumber},
-    {"双PID切换设定", "0-5", Coding::WholeNumber},
-    {"双PID值切换值", "-10000--30000", Coding::WholeNumber},
-    {"上过冲抑制", "1.0--4.0", Coding::Tenths},
-    {"下过冲抑制", "1.0--4.0", Coding::Tenths},
+    {"输出1比例带", "0-10000工程量", MainScaledLeading},
+    {"输出1积分时间", "0-3600 S", Truncated},
+    {"输出1微分时间", "0-360.0 S", TenthsAsScaled},
+    {"输出1控制回差", "0-2000 LSB", MainScaledLeading},
+    {"输出1开关控制周期", "0.1~200.0 S", TenthsAsScaled},
+    {"输出2比例带", "0-10000工程量", MainScaledLeading},
+    {"输出2积分时间", "0-3600 S", Truncated},
+    {"输出2微分时间", "0-360.0 S", TenthsAsScaled},
+    {"输出2控制回差", "0-2000 LSB", MainScaledLeading},
+    {"输出2开关控制周期", "0.1~200.0 S", TenthsAsScaled},
+    {"冷却死区", "0-1000", MainScaledLeading},
+    {"微分滤波系数", "1-10", Truncated},
+    {"双PID切换设定", "0-5", Truncated},
+    {"双PID值切换值", "-10000--30000", Truncated},
+    {"上过冲抑制", "1.0--4.0", TenthsAsScaled},
+    {"下过冲抑制", "1.0--4.0", TenthsAsScaled},
 };
 constexpr int kRowCount = static_cast<int>(std::size(kRows));
 
@@ -112,7 +112,7 @@ void PIDC::Form_Unload(int& Cancel)
 void PIDC::Command1_Click(int Index)
 {
     if (Index < 0 || Index >= kRowCount) return;
-    entry_rows::writeEntry(kFirstRegister + Index, kRows[Index].coding, T_3RW(Index).text());
+    writeEntry(kFirstRegister + Index, kRows[Index].coding, T_3RW(Index).text());
 }
 
 void PIDC::Command2_Click()

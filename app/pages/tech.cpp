@@ -17,7 +17,6 @@
 namespace {
 
 using Kind = tech_layout::Kind;
-using tech_layout::Coding;
 
 constexpr int kCurrentCurveRegister = 7;
 constexpr int kSettingsCount = 16;
@@ -104,11 +103,11 @@ void Tech::build()
 void Tech::buildSettings()
 {
     const auto groups = tech_layout::settingGroups();
-    for (const auto& s : tech_layout::settings()) {
+    for (const auto& s : tech_layout::kSettings) {
         const auto& g = groups[s.group];
         const int top = tech_layout::kSettingTops[s.row];
         const int h = tech_layout::kSettingHeight;
-        const bool list = s.coding == Coding::ListCode;
+        const bool list = s.coding == ParamCoding::Code;
         const auto place = [&](Kind kind, const char* name, int index, const QString& caption,
                                std::uint32_t back, const tech_layout::Column& c) {
             QWidget* w =
@@ -261,60 +260,63 @@ void Tech::Command11_Click()
 
 void Tech::Command1_Click(int Index)
 {
-    const double x = leadingNumber(TextA(Index).text());
-    if (const auto value = holdingValue(x, Index == 1))
-        WriteHolding(tech_layout::kSettingsBase + Index, *value);
+    if (Index < 0 || Index >= static_cast<int>(std::size(tech_layout::kSettings))) return;
+    const auto& setting = tech_layout::kSettings[Index];
+    if (setting.coding == ParamCoding::Code) return;
+    writeEntry(tech_layout::kSettingsBase + Index, setting.coding, TextA(Index).text());
 }
 
-// The code that begins the list's text, never its position in the list.
-void Tech::writeListCode(const ComboBox* list, int reg)
+// A list's "DOWN": the code that begins the list's text, never its position.
+void Tech::downList(const tech_layout::Setting& setting)
 {
-    if (const auto code = EntryCode(list->Text())) WriteHolding(reg, *code);
+    const auto* list = static_cast<const ComboBox*>(controls_.at(setting.entry));
+    writeEntry(tech_layout::kSettingsBase + setting.k, ParamCoding::Code, list->Text());
 }
 
 void Tech::Command1b_Click()
 {
-    writeListCode(CB1, 0x2001);
+    downList(tech_layout::settingOfButton("Command1b"));
 }
 
 void Tech::Command1c_Click()
 {
-    writeListCode(CB2, 0x2003);
+    downList(tech_layout::settingOfButton("Command1c"));
 }
 
 void Tech::Command1d_Click()
 {
-    writeListCode(CB3, 0x2006);
+    downList(tech_layout::settingOfButton("Command1d"));
 }
 
 void Tech::Command1e_Click()
 {
-    writeListCode(CB4, 0x2007);
+    downList(tech_layout::settingOfButton("Command1e"));
 }
 
 void Tech::Command1f_Click()
 {
-    writeListCode(CB5, 0x2008);
+    downList(tech_layout::settingOfButton("Command1f"));
 }
 
 void Tech::Command1g_Click()
 {
-    writeListCode(CB6, 0x200C);
+    downList(tech_layout::settingOfButton("Command1g"));
 }
 
 void Tech::Command27_Click()
 {
-    writeListCode(Combo4, kCurrentCurveRegister);
+    writeEntry(kCurrentCurveRegister, ParamCoding::Code, Combo4->Text());
     Timer2.setEnabled(true);
 }
 
 void Tech::Timer2_Timer()
 {
     yieldEvents();
+    // " Esc 返回" may have closed the page meanwhile.
+    if (isUnloaded()) return;
     controllerLink().Get_4X_DX(PortNo, SlaveAddr, tech_layout::kSettingsBase, kSettingsCount,
                                SettingsBuf.data());
-    if (const auto eng = ToEng1(SettingsBuf[1]))
-        if (const auto whole = roundHalfEven<int32_t>(*eng)) SettingsBuf[1] = *whole;
+    if (const auto whole = wholeMainValue(SettingsBuf[1])) SettingsBuf[1] = *whole;
     yieldEvents();
 }
 
@@ -347,8 +349,7 @@ void Tech::Command1A_Click()
                        kUploadBlock, &SegmentBuf[1 + kUploadBlock * block]);
     for (int s = 1; s <= tech_layout::kSegments; ++s) {
         const int b = tech_layout::kSegmentRegisters * s - 7;
-        if (const auto eng = ToEng1(SegmentBuf[b]))
-            if (const auto whole = roundHalfEven<int32_t>(*eng)) SegTemp[s] = *whole;
+        if (const auto whole = wholeMainValue(SegmentBuf[b])) SegTemp[s] = *whole;
         for (int col = 2; col < tech_layout::kGridCols; ++col)
             segmentField(col)[s] = SegmentBuf[b + col - 1];
     }
@@ -374,14 +375,13 @@ void Tech::Text1_KeyPress(int& KeyAscii)
     }
     Timer1.setEnabled(false);
     Timer2.setEnabled(false);
-    const double x = leadingNumber(Text1->text());
     const auto columns = tech_layout::segmentColumns();
     const bool cell = EditRow >= 1 && EditRow <= tech_layout::kSegments && EditCol >= 1 &&
                       EditCol <= static_cast<int>(columns.size());
     if (cell) {
         const auto& column = columns[EditCol - 1];
         int32_t& field = segmentField(EditCol)[EditRow];
-        if (commitCellEntry(x, column.low, column.high, column.scaled, field,
+        if (commitCellEntry(Text1->text(), column.low, column.high, column.coding, field,
                             tech_layout::segmentRegister(EditRow, EditCol)))
             // The cell shows the copy at once, as the next refresh would.
             Flxg->setTextMatrix(EditRow, EditCol, integerText(field));

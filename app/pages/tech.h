@@ -115,7 +115,7 @@ private:
     void setUpPreview();
     void drawPreview();
     void computePreviewScale();
-    void writeListCode(const ComboBox* list, int reg);
+    void downList(const tech_layout::Setting& setting);
     std::array<int32_t, 61>& segmentField(int col);
 
     layout_table::Controls controls_;

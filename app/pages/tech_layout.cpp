@@ -44,22 +44,6 @@ const Group kGroups[] = {
     {{11700, 1470}, {13200, 1020}, {14250, 750}, {15030, 870}},
 };
 
-using C = Coding;
-const Setting kSettings[] = {
-    {0, "程序等待类型", "CB1", "Command1b", C::ListCode, 0, 0},
-    {1, "等待偏差值", "TextA", "Command1", C::Scaled, 0, 1},
-    {2, "曲线时间单位", "CB2", "Command1c", C::ListCode, 1, 0},
-    {3, "程序段数", "TextA", "Command1", C::Integer, 1, 1},
-    {4, "程序次数", "TextA", "Command1", C::Integer, 2, 1},
-    {5, "电源掉电处理", "CB3", "Command1d", C::ListCode, 2, 0},
-    {6, "开始值选择", "CB4", "Command1e", C::ListCode, 0, 2},
-    {7, "曲线结束OUT", "CB5", "Command1f", C::ListCode, 1, 2},
-    {8, "循环段次数", "TextA", "Command1", C::Integer, 2, 2},
-    {9, "循环开始段", "TextA", "Command1", C::Integer, 0, 3},
-    {10, "循环结束段", "TextA", "Command1", C::Integer, 1, 3},
-    {11, "第三行显示", "CB6", "Command1g", C::ListCode, 2, 3},
-};
-
 constexpr const char* kCurves[] = {"0 ", "1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 "};
 constexpr const char* kWaitTypes[] = {"0:禁止 ", "1:下偏差等待 ", "2:上偏差等待 ", "3:偏差带等待 "};
 constexpr const char* kTimeUnits[] = {"0:小时 ", "1:分钟 ", "2:秒 "};
@@ -75,8 +59,12 @@ const List kLists[] = {
 };
 
 const SegmentColumn kColumns[] = {
-    {"温度", -10000, 30000, true}, {"时间", 0, 999, false},  {"IO状态 ", 0, 1, false},
-    {"PID组", 0, 5, false},        {"限幅组", 0, 20, false}, {"NAlm", 0, 1, false},
+    {"温度", -10000, 30000, WholeMainScaled},
+    {"时间", 0, 999, Plain},
+    {"IO状态 ", 0, 1, Plain},
+    {"PID组", 0, 5, Plain},
+    {"限幅组", 0, 20, Plain},
+    {"NAlm", 0, 1, Plain},
 };
 
 constexpr int kColumnWidths[kGridCols] = {550, 750, 750, 800, 750, 800, 750};
@@ -91,11 +79,6 @@ std::span<const Placement> placements()
 std::span<const Group> settingGroups()
 {
     return kGroups;
-}
-
-std::span<const Setting> settings()
-{
-    return kSettings;
 }
 
 std::span<const List> lists()

@@ -2,10 +2,12 @@
 // The program page as data: its controls in twips, the twelve settings of
 // the curve with their entry controls and codings, the lists, and the
 // columns of the segment grid.
+#include "core/coding.h"
 #include "platform/layout_table.h"
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace tech_layout {
 
@@ -47,27 +49,47 @@ inline constexpr int kSettingTops[] = {210, 660, 1110};
 inline constexpr int kSettingHeight = 330;
 inline constexpr std::uint32_t kSettingValueBack = 0xFFE0C0;
 
-// How a setting's entry becomes its register value.
-enum class Coding {
-    ListCode, // the EntryCode of the list's text
-    Scaled,   // main-input scaled (ToRaw1)
-    Integer,  // a whole number
-};
-
-// Setting k of the curve: register 0x2001 + k, its caption, the entry
-// control (a list or TextA(k)) and its "DOWN" button.
+// Setting k of the curve: register kSettingsBase + k, its caption, the
+// entry control (a list or TextA(k)) and its "DOWN" button. A list's setting
+// sends its code; a box's, its entry by the setting's coding.
 struct Setting {
     int k;
     const char* caption;
     const char* entry;  // "CB1".."CB6", or "TextA" for TextA(k)
     const char* button; // "Command1b".."Command1g", or "Command1" for Command1(k)
-    Coding coding;
+    ParamCoding coding;
     int row;   // 0..2 in the frame
     int group; // 0..3, left to right
 };
 
 inline constexpr int kSettingsBase = 0x2001;
-std::span<const Setting> settings();
+
+using enum ParamCoding;
+// clang-format off
+inline constexpr Setting kSettings[] = {
+    {0,  "程序等待类型", "CB1",   "Command1b", Code,              0, 0},
+    {1,  "等待偏差值",   "TextA", "Command1",  MainScaledLeading, 0, 1},
+    {2,  "曲线时间单位", "CB2",   "Command1c", Code,              1, 0},
+    {3,  "程序段数",     "TextA", "Command1",  Plain,             1, 1},
+    {4,  "程序次数",     "TextA", "Command1",  Plain,             2, 1},
+    {5,  "电源掉电处理", "CB3",   "Command1d", Code,              2, 0},
+    {6,  "开始值选择",   "CB4",   "Command1e", Code,              0, 2},
+    {7,  "曲线结束OUT",  "CB5",   "Command1f", Code,              1, 2},
+    {8,  "循环段次数",   "TextA", "Command1",  Plain,             2, 2},
+    {9,  "循环开始段",   "TextA", "Command1",  Plain,             0, 3},
+    {10, "循环结束段",   "TextA", "Command1",  Plain,             1, 3},
+    {11, "第三行显示",   "CB6",   "Command1g", Code,              2, 3},
+};
+// clang-format on
+
+// The setting whose list the named "DOWN" button sends; a name that no
+// setting has does not compile.
+consteval const Setting& settingOfButton(std::string_view button)
+{
+    for (const Setting& s : kSettings)
+        if (button == s.button) return s;
+    throw "no setting has this button";
+}
 
 // A list of the page with its entries, in the order the load fills them.
 struct List {
@@ -79,8 +101,8 @@ std::span<const List> lists();
 // Column c (1..6) of the segment grid: field c - 1 of each segment.
 struct SegmentColumn {
     const char* header;
-    double low, high; // accepted entries, both bounds included
-    bool scaled;      // main-input scaled, else a whole number
+    double low, high;   // accepted entries, both bounds included
+    ParamCoding coding; // WholeMainScaled for the temperature, else Plain
 };
 
 inline constexpr int kSegmentsBase = 0x2011;

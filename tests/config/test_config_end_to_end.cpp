@@ -91,12 +91,15 @@ TEST_F(ConfigRowsOnTheSimulator, AMillivoltInputTypeShowsTheElectricalValuesInMi
 
 // The controller keeps the low 16 bits of a value written; read back, a
 // value above 32767 is negative.
-TEST_F(ConfigRowsOnTheSimulator, AValueAboveTheRegisterRangeComesBackNegative)
+TEST_F(ConfigRowsOnTheSimulator, AValueBeyondTheRegisterRangeIsNotSent)
 {
     CONFIG1& w = loadForm<CONFIG1>();
     w.T_3RW(64).setText("40000");
     w.Command1_Click(64);
-    EXPECT_TRUE(simTook("write holding 4160 -25536"));
+    w.T_3RW(64).setText("32767");
+    w.Command1_Click(64);
+    EXPECT_TRUE(simTook("write holding 4160 32767"));
+    EXPECT_FALSE(simTook("write holding 4160 -25536"));
     w.Timer1.fire();
-    EXPECT_EQ(shown(w, 64), "-25536");
+    EXPECT_EQ(shown(w, 64), "32767");
 }

@@ -1,8 +1,8 @@
 // The rows of tabs 1 to 5 against the controller's configuration map: each
 // row's register, tab, name, coding and help, and every list's entries with
 // the code each writes and the text each code shows.
+#include "config/code_texts.h"
 #include "config/config_rows.h"
-#include "config/param_coding.h"
 #include "core/numbers.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +14,6 @@
 namespace {
 
 using config::ConfigRow;
-using config::ParamCoding;
-using config::Variant;
 
 const ConfigRow* findRow(int index)
 {
@@ -32,7 +30,6 @@ struct Expected {
     const char* combo; // nullptr: a text box
     int entries;
     const char* help; // nullptr: none
-    Variant variant = Variant::None;
 };
 
 constexpr auto Code = ParamCoding::Code;
@@ -53,8 +50,8 @@ const Expected kExpected[] = {
     {8, 1, "控制方式", Code, "Combo6", 5,
      "0-单输出，1-双输出， 2-无反馈阀门控制，3有反馈阀门控制，4-大小火控制(第二输出为继电器，输出值大于等于3.0%后保持导通状态)"},
     {9, 1, "PIDC", Code, "Combo7", 3, "0-经典PID ,1-PV微分PID,2-无超调PID (适用于单点或者曲线不剧烈变化场合）"},
-    {10, 1, "设定值上限SVHI", MainScaled, nullptr, 0, "-10000~30000", Variant::LeadingEntry},
-    {11, 1, "设定值下限SVLO", MainScaled, nullptr, 0, "-10000~30000", Variant::LeadingEntry},
+    {10, 1, "设定值上限SVHI", ParamCoding::MainScaledLeading, nullptr, 0, "-10000~30000"},
+    {11, 1, "设定值下限SVLO", ParamCoding::MainScaledLeading, nullptr, 0, "-10000~30000"},
     {13, 2, "输入类型设定", Code, "Combo1", 32, "0-31种传感器输入类型"},
     {14, 2, "显示上限", MainScaled, nullptr, 0, "-10000~ 30000"},
     {15, 2, "显示下限", MainScaled, nullptr, 0, "-10000~ 30000"},
@@ -100,7 +97,6 @@ TEST(InputRows, EveryRowStandsForItsRegisterWithItsNameCodingAndHelp)
         EXPECT_EQ(row->tab, e.tab);
         EXPECT_EQ(QString::fromUtf8(row->name), QString::fromUtf8(e.name));
         EXPECT_EQ(row->coding, e.coding);
-        EXPECT_EQ(row->variant, e.variant);
         EXPECT_EQ(row->combo ? QString(row->combo) : QString(),
                   e.combo ? QString(e.combo) : QString());
         EXPECT_EQ(config::listEntries(*row).size(), e.entries);

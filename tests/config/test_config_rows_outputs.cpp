@@ -1,8 +1,8 @@
 // The rows of tabs 6 to 12 and the network block as data: register, tab,
 // coding, list and the texts shown for every code, against the controller's
 // documentation.
+#include "config/code_texts.h"
 #include "config/config_rows.h"
-#include "config/param_coding.h"
 #include "core/numbers.h"
 
 #include <gtest/gtest.h>
@@ -83,10 +83,10 @@ const Expected kExpected[] = {
     {84, 6, MainScaled, "显示值6", nullptr, nullptr},
     {86, 6, MainScaled, "显示值7", nullptr, nullptr},
     {88, 6, MainScaled, "显示值8", nullptr, nullptr},
-    {89, 7, Tenths, "阀门全行程时间", nullptr, "2"},
-    {90, 7, Tenths, "阀门最小导通时间", nullptr, "2"},
+    {89, 7, TenthsDouble, "阀门全行程时间", nullptr, "2"},
+    {90, 7, TenthsDouble, "阀门最小导通时间", nullptr, "2"},
     {91, 7, Code, "阀门开路处理方法", "Combo33", nullptr},
-    {92, 7, Tenths, "阀门动作死区", nullptr, "2"},
+    {92, 7, TenthsDouble, "阀门动作死区", nullptr, "2"},
     {95, 0, Code, "MTCP", "Combo35", nullptr},
     {96, 0, Plain, "IP1", nullptr, "192"},
     {97, 0, Plain, "IP2", nullptr, "168"},
@@ -135,7 +135,7 @@ TEST(ConfigRowsOutputs, OnlyTheValveRowsWorkTenthsInDoublePrecision)
     for (const ConfigRow& row : outputRows()) {
         SCOPED_TRACE(row.index);
         const bool valve = row.index == 89 || row.index == 90 || row.index == 92;
-        EXPECT_EQ(row.variant, valve ? Variant::DoubleTenths : Variant::None);
+        EXPECT_EQ(row.coding == TenthsDouble, valve);
     }
 }
 

@@ -299,7 +299,7 @@ TEST_F(Fenzuout1Test, AFailedWriteIsRepeatedOnceOnTheSameRegister)
                                                      {"Set_4X_D1", 0, 0, 0x1203, 55}}));
 }
 
-TEST_F(Fenzuout1Test, ATemperatureWithoutAScalingOrBeyondTheRegisterIsStoredButNotWritten)
+TEST_F(Fenzuout1Test, ATemperatureWithoutAScalingIsStoredButNotWrittenOneBeyondTheRegisterRefused)
 {
     InType1 = 14; // linear
     Dot1 = 5;     // without a valid decimal point
@@ -308,16 +308,20 @@ TEST_F(Fenzuout1Test, ATemperatureWithoutAScalingOrBeyondTheRegisterIsStoredButN
     EXPECT_EQ(page->GroupTemp[4], 12);
     EXPECT_EQ(cell(4, 1), "12");
 
-    // 30000 with one decimal is 300000, which a 16-bit register cannot hold.
+    // 30000 with one decimal is 300000, which a 16-bit register cannot hold:
+    // nothing is sent and the cell keeps what it showed.
     InType1 = 0;
     Dot1 = 0;
     enter(4, 1, "30000");
     EXPECT_TRUE(writes().empty());
-    EXPECT_EQ(page->GroupTemp[4], 30000);
+    EXPECT_EQ(page->GroupTemp[4], 12);
+    EXPECT_EQ(cell(4, 1), "12");
     enter(4, 1, "3276.8");
-    EXPECT_TRUE(writes().empty()) << "3277 stored, 32770 does not fit either";
+    EXPECT_TRUE(writes().empty()) << "3277, 32770 does not fit either";
+    EXPECT_EQ(cell(4, 1), "12");
     enter(4, 1, "3276.4");
     EXPECT_EQ(writes(), (std::vector<FakeLink::Call>{{"Set_4X_D1", 0, 0, 0x120E, 32760}}));
+    EXPECT_EQ(page->GroupTemp[4], 3276);
 }
 
 TEST_F(Fenzuout1Test, WithoutAScalingTheTemperatureKeepsItsLastValue)

@@ -341,13 +341,16 @@ TEST_F(TechTest, TemperaturesAreStoredWholeAndWrittenScaled)
     page->Timer1.fire();
     EXPECT_EQ(page->Flxg->TextMatrix(1, 1), "26");
 
-    // Accepted temperatures whose register value does not fit 16 bits with
-    // one decimal are kept in the copy and not sent.
+    // Temperatures in range whose register value does not fit 16 bits with
+    // one decimal are refused: nothing is sent, copy and cell keep their value.
     link.calls.clear();
     enterCell(5, 1, "30000");
-    EXPECT_EQ(page->SegTemp[5], 30000);
+    EXPECT_EQ(page->SegTemp[5], 0);
+    EXPECT_EQ(page->Flxg->TextMatrix(5, 1), "0");
     enterCell(6, 1, "-3277");
-    EXPECT_EQ(page->SegTemp[6], -3277);
+    EXPECT_EQ(page->SegTemp[6], 0);
+    enterCell(6, 1, "3276.7"); // 3277 before the scaling
+    EXPECT_EQ(page->SegTemp[6], 0);
     EXPECT_TRUE(link.calls.empty());
     enterCell(6, 1, "3276");
     const std::vector<std::pair<int32_t, int32_t>> highest = {{0x2039, 32760}};
