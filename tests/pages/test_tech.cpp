@@ -284,6 +284,14 @@ TEST_F(TechTest, TheSettingsReadYieldsBeforeAndAfterItsRead)
     EXPECT_EQ(refreshesInsideRead, 1);
 }
 
+TEST_F(TechTest, ReturningDuringTheFirstYieldOfTheSettingsReadEndsItWithoutTheRead)
+{
+    QTimer::singleShot(0, page, [this] { page->Command11->click(); });
+    page->Timer2.fire();
+    EXPECT_TRUE(link.calls.empty());
+    EXPECT_EQ(loadedForm<Tech>(), nullptr);
+}
+
 // ---------------------------------------------------------------- grid
 
 struct CellEntry {
