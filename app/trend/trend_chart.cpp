@@ -84,17 +84,23 @@ void TrendChart::LoadHistory(DbRecordset& rs)
 {
     ClearPoints();
     std::fill(GapMark, GapMark + kPoints - 1, int16_t{0});
+    const int last = std::min<int32_t>(WinSpan, kPoints - 1);
     rs.open(historyQuery().toStdString());
     rs.moveFirst();
-    // No end-of-rows test: past the last row every read fails and the point
-    // keeps its zeros, as with a failed query.
-    for (int n = 1; n <= WinSpan && n < kPoints; ++n) {
-        TrendDate[n] = rs.fieldDouble(1).value_or(TrendDate[n]);
-        TrendTime[n] = rs.fieldDouble(2).value_or(TrendTime[n]);
-        for (int c = 0; c < 8; ++c)
-            TrendData[n][c] = rs.fieldSingle(3 + c).value_or(TrendData[n][c]);
+    // A block with fewer rows than ids (a young ring, ids missing) puts them
+    // at its end, so that the newest record stands where a full block has it
+    // and the view shows it; the points before them hold no record. A failed
+    // query leaves every point zero.
+    const int firstRow = last - std::min(rs.recordCount().value_or(0), last) + 1;
+    for (int n = 1; n <= last; ++n) {
+        if (n >= firstRow) {
+            TrendDate[n] = rs.fieldDouble(1).value_or(TrendDate[n]);
+            TrendTime[n] = rs.fieldDouble(2).value_or(TrendTime[n]);
+            for (int c = 0; c < 8; ++c)
+                TrendData[n][c] = rs.fieldSingle(3 + c).value_or(TrendData[n][c]);
+            rs.moveNext();
+        }
         if (isGap(TrendTime[n], TrendTime[n - 1])) GapMark[n] = static_cast<int16_t>(n);
-        rs.moveNext();
     }
     rs.close();
     const RecordStamp first = stamp(FirstIdx + 1);

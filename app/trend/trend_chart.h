@@ -69,9 +69,10 @@ public:
     // The query for the block of WinSpan records that ends at id WinEnd;
     // sets WinStart.
     QString historyQuery();
-    // Loads that block through `rs` into points 1..WinSpan, marks the gaps
-    // and sets the clock labels to the first point shown. A failing step is
-    // skipped; points with no row stay zero.
+    // Loads that block through `rs` into points 1..WinSpan in time order,
+    // marks the gaps and sets the clock labels to the first point shown.
+    // Fewer rows than WinSpan fill the last points, the newest at WinSpan. A
+    // failing step is skipped; points with no row stay zero.
     void LoadHistory(DbRecordset& rs);
     // Grid and plot colours.
     void DrawGrid();

@@ -80,7 +80,7 @@ TEST_F(LiveTrendOnTheSimulator, NewRecordsAppearInTheMainWindowsLiveTrend)
     EXPECT_EQ(p.chart.TrendTime[246], Clock::stamp().time);
 
     // Twenty records reload the chart from the database. The ring is fresh,
-    // so its rows fill points 1..20 in time order with the values polled.
+    // so its rows fill points 222..241 in time order with the values polled.
     for (int s = 0; s < 15; ++s)
         second();
     EXPECT_EQ(p.chart.LiveCount, 241);
@@ -88,11 +88,11 @@ TEST_F(LiveTrendOnTheSimulator, NewRecordsAppearInTheMainWindowsLiveTrend)
     EXPECT_EQ(recorder->FastId, 20);
     const auto rows = db.query("SELECT w_pv, w_sv1 FROM pv_data ORDER BY w_id");
     ASSERT_EQ(rows.size(), 20u);
-    for (int n = 1; n <= 20; ++n) {
-        EXPECT_EQ(p.chart.TrendData[n][0], static_cast<float>(rows[n - 1][0])) << n;
+    for (int n = 222; n <= 241; ++n) {
+        EXPECT_EQ(p.chart.TrendData[n][0], static_cast<float>(rows[n - 222][0])) << n;
         EXPECT_EQ(p.chart.TrendData[n][5], 300) << n;
     }
-    EXPECT_EQ(p.chart.TrendData[5][0], polled[4][0]);
-    EXPECT_EQ(p.chart.TrendData[21][0], 0);
+    EXPECT_EQ(p.chart.TrendData[226][0], polled[4][0]);
+    EXPECT_EQ(p.chart.TrendData[221][0], 0);
     EXPECT_EQ(p.chart.TrendData[241][5], 300) << "the live point after the reload";
 }

@@ -1,5 +1,6 @@
 // LoadHistory on a real SQLite file: the wrap and no-wrap blocks and their
-// bounds, short tables, missing ids, gap marks, a missing database.
+// bounds, short blocks at the block's end, missing ids, gap marks, a missing
+// database.
 #include "platform/db.h"
 #include "temp_db.h"
 #include "trend/trend_chart.h"
@@ -91,16 +92,18 @@ TEST(LoadHistory, PagedBlockOfTheHistoryWindow)
         EXPECT_EQ(f.chart.GapMark[n], 0) << n;
 }
 
-TEST(LoadHistory, FewerRowsThanTheWindowLeaveZerosAndAGapMark)
+TEST(LoadHistory, FewerRowsThanTheWindowFillItsLastPoints)
 {
     LoadFixture f;
     f.db.fillRing("pv_data", 1, 50, kNoon, 1);
     f.load(50, 241); // the wrap query of a fresh ring
-    EXPECT_EQ(f.idAt(1), 1);
-    EXPECT_EQ(f.idAt(50), 50);
-    EXPECT_EQ(f.chart.GapMark[1], 1); // noon lies far from the time 0 of point 0
-    EXPECT_EQ(f.chart.GapMark[51], 51);
-    for (int n = 52; n <= 241; ++n) {
+    EXPECT_EQ(f.idAt(192), 1);
+    EXPECT_EQ(f.idAt(241), 50);
+    EXPECT_EQ(f.chart.TrendTime[241], 43249 / 86400.0); // 12:00:49, record 50
+    EXPECT_EQ(f.chart.GapMark[192], 192);               // noon lies far from the time 0 before it
+    for (int n = 193; n <= 241; ++n)
+        EXPECT_EQ(f.chart.GapMark[n], 0) << n;
+    for (int n = 1; n <= 191; ++n) {
         EXPECT_EQ(f.idAt(n), 0) << n;
         EXPECT_EQ(f.chart.TrendTime[n], 0) << n;
         EXPECT_EQ(f.chart.GapMark[n], 0) << n;
@@ -116,12 +119,13 @@ TEST(LoadHistory, MissingIdsArePackedWithoutHoles)
     f.db.fillRing("pv_data", 1, 1000, kNoon, 1);
     f.db.exec("DELETE FROM pv_data WHERE w_id BETWEEN 800 AND 809");
     f.load(1000, 241);
-    EXPECT_EQ(f.idAt(40), 799);
-    EXPECT_EQ(f.idAt(41), 810);
-    EXPECT_EQ(f.idAt(231), 1000);
-    EXPECT_EQ(f.idAt(232), 0);
-    EXPECT_EQ(f.chart.GapMark[41], 0) << "ten seconds are no gap";
-    EXPECT_EQ(f.chart.GapMark[232], 232);
+    EXPECT_EQ(f.idAt(10), 0);
+    EXPECT_EQ(f.idAt(11), 760);
+    EXPECT_EQ(f.idAt(50), 799);
+    EXPECT_EQ(f.idAt(51), 810);
+    EXPECT_EQ(f.idAt(241), 1000);
+    EXPECT_EQ(f.chart.GapMark[51], 0) << "ten seconds are no gap";
+    EXPECT_EQ(f.chart.GapMark[11], 11);
 }
 
 TEST(LoadHistory, GapMarksFromFiveMinutesAndAcrossMidnight)
@@ -130,22 +134,22 @@ TEST(LoadHistory, GapMarksFromFiveMinutesAndAcrossMidnight)
         int secondsApart;
         QTime firstTime;
         bool gap;
-        bool emptyAfterGap; // the empty point 3, at time 0, after the second record
     } rows[] = {
-        {299, QTime(12, 0, 0), false, true},
-        {300, QTime(12, 0, 0), true, true},
-        {301, QTime(12, 0, 0), true, true},
-        // The next record lies on the next day, at 00:00:00 like an empty point.
-        {1, QTime(23, 59, 59), true, false},
+        {299, QTime(12, 0, 0), false},
+        {300, QTime(12, 0, 0), true},
+        {301, QTime(12, 0, 0), true},
+        // The next record lies on the next day, at 00:00:00.
+        {1, QTime(23, 59, 59), true},
     };
     for (const auto& row : rows) {
         LoadFixture f;
         const QDateTime first(QDate(2026, 3, 14), row.firstTime);
         f.db.fillRing("pv_data", 1, 1, first, 1);
         f.db.fillRing("pv_data", 2, 1, first.addSecs(row.secondsApart), 1);
-        f.load(2, 3);
-        EXPECT_EQ(f.chart.GapMark[2] != 0, row.gap) << row.secondsApart;
-        EXPECT_EQ(f.chart.GapMark[3] != 0, row.emptyAfterGap) << row.secondsApart;
+        f.load(2, 3); // the records at points 2 and 3, after an empty point
+        EXPECT_EQ(f.chart.GapMark[1], 0) << row.secondsApart;
+        EXPECT_EQ(f.chart.GapMark[2], 2) << row.secondsApart;
+        EXPECT_EQ(f.chart.GapMark[3] != 0, row.gap) << row.secondsApart;
     }
     // A first record within five minutes after midnight has no gap before it.
     LoadFixture f;
@@ -162,8 +166,9 @@ TEST(LoadHistory, ReloadClearsWhatTheLastLoadLeft)
     f.db.exec("DELETE FROM pv_data WHERE w_id > 100");
     f.chart.GapMark[300] = 300;
     f.load(100, 241);
-    EXPECT_EQ(f.idAt(100), 100);
-    EXPECT_EQ(f.idAt(101), 0);
+    EXPECT_EQ(f.idAt(141), 0);
+    EXPECT_EQ(f.idAt(142), 1);
+    EXPECT_EQ(f.idAt(241), 100);
     EXPECT_EQ(f.idAt(321), 0);
     EXPECT_EQ(f.chart.GapMark[300], 0);
 }

@@ -68,6 +68,73 @@ TEST_F(MainWindowTrend, SetUpLoadsTheNewestRecordsAndStartsLive)
     EXPECT_EQ(p.pt->scaleHeight(), 7508);
 }
 
+namespace {
+
+// A ring younger than the live view's block: both windows put its records
+// at their right end, the newest at point 241 under label 6, as a full ring
+// has it; the points before them hold no record.
+struct YoungRing {
+    const char* name;
+    bool history;         // the history window on ten-second records, else the main window
+    int records;          // ids 1..records, the newest one step before now
+    int firstPoint;       // the point of record 1
+    const char* leftTime; // label 0, point 181 at zoom 1
+    QDate leftDate;
+    const char* labels[3]; // labels 6, 7 and 8: the newest record and the two steps after it
+};
+
+const YoungRing kYoungRings[] = {
+    {"history8", true, 8, 234, "00:00:00", {1899, 12, 30}, {"14:59:50", "15:01:30", "15:03:10"}},
+    {"main80", false, 80, 162, "14:58:59", {2026, 3, 14}, {"14:59:59", "15:00:09", "15:00:19"}},
+    {"main240", false, 240, 2, "14:58:59", {2026, 3, 14}, {"14:59:59", "15:00:09", "15:00:19"}},
+    // A full block, as before.
+    {"history241", true, 241, 1, "14:49:50", {2026, 3, 14}, {"14:59:50", "15:01:30", "15:03:10"}},
+};
+
+void PrintTo(const YoungRing& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+} // namespace
+
+class YoungRingView : public TrendWindowTest, public testing::WithParamInterface<YoungRing> {};
+
+TEST_P(YoungRingView, RecordsStandAtTheRightEndUnderTheNewestTime)
+{
+    const YoungRing& row = GetParam();
+    if (row.history)
+        recordSlow(1, row.records, row.records);
+    else
+        recordFast(1, row.records, row.records);
+    TrendPanel& p = row.history ? chartOf(openHistory()) : chartOf(openMain());
+    EXPECT_EQ(p.CurId, row.records);
+    for (int n = 1; n < row.firstPoint; ++n) {
+        ASSERT_EQ(idAt(p, n), 0) << n;
+        ASSERT_EQ(p.chart.TrendTime[n], 0) << n;
+        ASSERT_EQ(p.chart.TrendDate[n], 0) << n;
+        ASSERT_EQ(p.chart.GapMark[n], 0) << n;
+    }
+    for (int n = row.firstPoint; n <= 241; ++n)
+        ASSERT_EQ(idAt(p, n), n - row.firstPoint + 1) << n;
+    EXPECT_EQ(p.chart.GapMark[row.firstPoint], row.firstPoint) << "the recording starts here";
+    for (int n = row.firstPoint + 1; n <= 241; ++n)
+        ASSERT_EQ(p.chart.GapMark[n], 0) << n;
+    EXPECT_EQ(p.chart.TrendDate[241], 46095); // 14 March 2026
+    EXPECT_EQ(p.Label4(0).text(), row.leftTime);
+    EXPECT_EQ(p.Label7(0).text(), QLocale().toString(row.leftDate, QLocale::ShortFormat));
+    for (int j = 6; j <= 8; ++j) {
+        EXPECT_EQ(p.Label4(j).text(), row.labels[j - 6]) << j;
+        EXPECT_EQ(p.Label7(j).text(), QLocale().toString(QDate(2026, 3, 14), QLocale::ShortFormat))
+            << j;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, YoungRingView, testing::ValuesIn(kYoungRings),
+                         [](const testing::TestParamInfo<YoungRing>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(MainWindowTrend, LiveStepSetsTheYAxisAndAppendsEachNewRecord)
 {
     recordFast(1, 1000, 1000);
