@@ -2,6 +2,7 @@
 // out (register, value, repeats), what is refused, and the write buttons.
 #include "main_window_fixture.h"
 
+#include "../pages/window_focus.h"
 #include "fake_link.h"
 
 #include <QApplication>
@@ -180,11 +181,7 @@ TEST_F(Commands, FocusShowsTheButtonAndLeavingKeepsIt)
 
 TEST_F(Commands, RealFocusChangesRaiseTheFocusHandlers)
 {
-    w->show();
-    QApplication::setActiveWindow(w);
-    w->T_3RW(2).setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    if (!w->T_3RW(2).hasFocus()) GTEST_SKIP() << "this platform gives no focus";
+    ASSERT_TRUE(activate(w, &w->T_3RW(2)));
     EXPECT_FALSE(w->Command11->isHidden());
     EXPECT_EQ(rgbOf(&w->T_3RW(2)), 0xFFFFC0u);
     w->T_3RW(3).setFocus(Qt::TabFocusReason);

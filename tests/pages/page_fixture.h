@@ -1,6 +1,7 @@
 #pragma once
-// A fresh process state, fake link and database folder for each page test;
-// the page is unloaded and destroyed afterwards.
+// What every page test shares: a fresh process state and database folder,
+// the pages it opens loaded as OpenPage loads them (not shown), and at the
+// end those pages unloaded whatever their guard says and destroyed.
 #include "core/state.h"
 #include "fake_link.h"
 #include "platform/window_platform.h"
@@ -9,28 +10,53 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
-template <class Page> class PageTest : public testing::Test {
+// Unloads the page of class Page if it is loaded, guard or not.
+template <class Page> void closePage()
+{
+    if (Page* page = loadedForm<Page>()) {
+        page->CloseGuard = false;
+        page->unload();
+    }
+}
+
+class PageFixture : public testing::Test {
+public:
+    // The page, loaded as OpenPage would create it; closed when the test ends.
+    template <class Page> Page& open()
+    {
+        closes_.push_back(&closePage<Page>);
+        return loadForm<Page>();
+    }
+
 protected:
-    void SetUp() override
+    // In the constructor, so that the members of a derived fixture (a line
+    // to the simulator) start from the fresh state and keep what they set.
+    PageFixture()
     {
         setenv("VEXTRAL_DRIVES", drives.path().c_str(), 1);
         resetProcessState();
     }
+    ~PageFixture() override { unsetenv("VEXTRAL_DRIVES"); }
 
+    // Before the members go, so that a page's last writes still find its link.
     void TearDown() override
     {
-        if (Page* page = loadedForm<Page>()) {
-            page->CloseGuard = false;
-            page->unload();
-        }
+        for (auto close : closes_)
+            close();
         disposeUnloadedForms();
-        unsetenv("VEXTRAL_DRIVES");
+        resetProcessState();
     }
 
-    // The page, loaded (not shown) as OpenPage would create it.
-    Page& open() { return loadForm<Page>(); }
-
     TempDir drives;
+
+private:
+    std::vector<void (*)()> closes_;
+};
+
+// A page test on the fake link.
+class PageTest : public PageFixture {
+protected:
     FakeLink link;
 };

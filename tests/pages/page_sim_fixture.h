@@ -1,28 +1,14 @@
 #pragma once
 // A page on the simulated controller (SimLine) for each end-to-end test,
-// loaded as OpenPage loads it; unloaded and destroyed afterwards.
-#include "core/state.h"
-#include "platform/window_platform.h"
+// opened as OpenPage opens it once the line is up.
+#include "page_fixture.h"
 #include "sim_line.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <string>
 
-template <class Page> class PageOnTheSimulator : public testing::Test {
+template <class Page> class PageOnTheSimulator : public PageFixture {
 protected:
-    void SetUp() override { page = &loadForm<Page>(); }
-
-    void TearDown() override
-    {
-        if (Page* open = loadedForm<Page>()) {
-            open->CloseGuard = false;
-            open->unload();
-        }
-        disposeUnloadedForms();
-        resetProcessState();
-    }
+    void SetUp() override { page = &open<Page>(); }
 
     bool simTook(const std::string& write) const { return line.took(write); }
 

@@ -1,11 +1,10 @@
 #pragma once
 // What the parameter pages' tests share: colours as 0xRRGGBB, typing into a
-// box as the keyboard does, real focus changes, the writes the fake link
-// took, and the simulator on the real liblinkra.so.
-#include "core/controller_link.h"
-#include "core/state.h"
+// box as the keyboard does, real focus changes and the writes the fake link
+// took.
 #include "fake_link.h"
-#include "sim_process.h"
+#include "platform/window_platform.h"
+#include "window_focus.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,9 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -42,6 +38,13 @@ inline void typeInto(QLineEdit* box, const QString& text)
         sendKey(box, c.unicode() == '.' ? Qt::Key_Period : Qt::Key_unknown, QString(c));
 }
 
+// The operator replaces the box's text: an edit even when the text stays the same.
+inline void retype(QLineEdit& box, const QString& text)
+{
+    box.clear();
+    box.insert(text);
+}
+
 inline void pressBackspace(QLineEdit* box)
 {
     sendKey(box, Qt::Key_Backspace, QStringLiteral("\b"));
@@ -52,16 +55,6 @@ inline void pressEnter(QLineEdit* box)
     sendKey(box, Qt::Key_Return, QStringLiteral("\r"));
 }
 
-// Shows and activates the window; false when the platform gives no focus.
-inline bool activate(QWidget* window, QWidget* focus)
-{
-    window->show();
-    QApplication::setActiveWindow(window);
-    focus->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    return focus->hasFocus();
-}
-
 // The control that Tab leads to from `from`.
 inline QWidget* nextTabStop(QWidget* from)
 {
@@ -69,6 +62,14 @@ inline QWidget* nextTabStop(QWidget* from)
     while (w != from && !(w->focusPolicy() & Qt::TabFocus))
         w = w->nextInFocusChain();
     return w;
+}
+
+// The index under which `array` holds `control`; -1 when it is not there.
+template <class T> int indexIn(const ControlArray<T>& array, const QWidget* control)
+{
+    for (const auto& [index, element] : array)
+        if (element == control) return index;
+    return -1;
 }
 
 // (register, value) of every holding-register write, in order.
@@ -81,50 +82,5 @@ inline std::vector<std::pair<int32_t, int32_t>> writesOf(const FakeLink& link)
 }
 
 using Writes = std::vector<std::pair<int32_t, int32_t>>;
-
-// tz7315-sim in place of the controller, through liblinkra.so, as port 1.
-class SimLine {
-public:
-    SimLine()
-    {
-        setenv("LINKRA_COM1", sim.device().c_str(), 1);
-        before_ = replaceControllerLink(&library);
-    }
-    ~SimLine()
-    {
-        library.ClosePort_Modbus(1);
-        replaceControllerLink(before_);
-        unsetenv("LINKRA_COM1");
-    }
-    SimLine(const SimLine&) = delete;
-    SimLine& operator=(const SimLine&) = delete;
-
-    // As the main window's Open leaves the link settings; true when the port opened.
-    bool open()
-    {
-        PortNo = 1;
-        SlaveAddr = 1;
-        return library.OpenPort_Modbus(1, 2, 2) == 0;
-    }
-
-    bool took(const std::string& write) const
-    {
-        const auto writes = sim.writes();
-        return std::find(writes.begin(), writes.end(), write) != writes.end();
-    }
-    int count(const std::string& prefix) const
-    {
-        const auto writes = sim.writes();
-        return static_cast<int>(std::count_if(
-            writes.begin(), writes.end(), [&](const auto& w) { return w.rfind(prefix, 0) == 0; }));
-    }
-
-    // A process that does not move while the test looks at it.
-    SimProcess sim{{"--step", "60000"}};
-    LinkLibrary library{LINKRA_LIBRARY_PATH};
-
-private:
-    ControllerLink* before_ = nullptr;
-};
 
 } // namespace param_pages

@@ -10,13 +10,9 @@
 #include <string>
 #include <vector>
 
-class TechTest : public PageTest<Tech> {
+class TechTest : public PageTest {
 protected:
-    void SetUp() override
-    {
-        PageTest<Tech>::SetUp();
-        page = &open();
-    }
+    void SetUp() override { page = &open<Tech>(); }
 
     // The Set_4X_D1 calls as (register, value), in order.
     std::vector<std::pair<int32_t, int32_t>> writes() const

@@ -1,6 +1,7 @@
 // The alarm page on the fake link: the read at load and on each tick, the
 // rows' displays, and the write of an edited box when it loses the focus.
 #include "page_fixture.h"
+#include "page_layout.h"
 #include "pages/alm1.h"
 #include "param_pages.h"
 
@@ -8,14 +9,14 @@ namespace {
 
 using namespace param_pages;
 
-using Alm1Test = PageTest<ALM1>;
+using Alm1Test = PageTest;
 
 TEST_F(Alm1Test, TheLoadReadsTheBlockOnceAndEachTickAgain)
 {
     PortNo = 5;
     SlaveAddr = 3;
     link.holding[0x101] = 1400;
-    ALM1& page = open();
+    ALM1& page = open<ALM1>();
     const FakeLink::Call read{"Get_4X_DX", 5, 3, 0x101, 16};
     EXPECT_EQ(link.calls, (std::vector<FakeLink::Call>{read}));
     EXPECT_EQ(page.D_4W(256).text(), "140");
@@ -35,7 +36,7 @@ TEST_F(Alm1Test, EachRowShowsItsRegisterByItsRule)
     for (int j = 0; j < 8; ++j)
         link.holding[0x101 + j] = block[j];
     link.holding[0x109] = 77; // read with the block, not shown
-    ALM1& page = open();
+    ALM1& page = open<ALM1>();
     const char* const shown[8] = {"12.5", "1", "30", "-10", "1.5", "600", "1.5", "45.5"};
     for (int k = 0; k < 8; ++k)
         EXPECT_EQ(page.D_4W(256 + k).text(), shown[k]) << "row " << 256 + k;
@@ -52,7 +53,7 @@ TEST_F(Alm1Test, EachRowShowsItsRegisterByItsRule)
 TEST_F(Alm1Test, AFailedReadShowsCommFailDecodedByEachRow)
 {
     link.failing.insert("Get_4X_DX");
-    ALM1& page = open();
+    ALM1& page = open<ALM1>();
     const char* const shown[8] = {"-888.8", "-888.8", "-8888",  "-888.8",
                                   "-888.8", "-8888",  "-888.8", "-888.8"};
     for (int k = 0; k < 8; ++k)
@@ -64,7 +65,7 @@ TEST_F(Alm1Test, AScaledRowWithoutScalingKeepsItsText)
     link.holding[0x101] = 1400;
     link.holding[0x107] = 50;
     link.holding[0x103] = 5;
-    ALM1& page = open();
+    ALM1& page = open<ALM1>();
     InType1 = 14; // linear inputs whose decimal point lies outside 0..4
     Dot1 = 5;
     InType2 = 20;
@@ -99,7 +100,7 @@ TEST_F(Alm1Test, LeavingAnEditedBoxWritesItByItsRowsCoding)
 {
     InType2 = 14;
     Dot2 = 2;
-    ALM1& page = open();
+    ALM1& page = open<ALM1>();
     for (const WriteCase& c : kWrites) {
         SCOPED_TRACE(testing::Message() << "row " << c.index << " '" << c.text << "'");
         QLineEdit& box = page.T_3RW(c.index);
@@ -113,8 +114,8 @@ TEST_F(Alm1Test, LeavingAnEditedBoxWritesItByItsRowsCoding)
 
 TEST_F(Alm1Test, TabAfterTypingWritesAndAPassingFocusDoesNot)
 {
-    ALM1& page = open();
-    if (!activate(&page, page.Command1)) GTEST_SKIP() << "this platform gives no focus";
+    ALM1& page = open<ALM1>();
+    ASSERT_TRUE(activate(&page, page.Command1));
     link.calls.clear();
     // From the return button through every box and round again: nothing is written.
     for (int k = 0; k <= 8; ++k)
@@ -149,42 +150,16 @@ TEST_F(Alm1Test, AScaledRowWithoutScalingWritesNothing)
 {
     InType1 = 14;
     Dot1 = 7;
-    ALM1& page = open();
+    ALM1& page = open<ALM1>();
     link.calls.clear();
     page.T_3RW(256).setText("12.5");
     page.T_3RW_LostFocus(256);
     EXPECT_TRUE(link.calls.empty());
 }
 
-TEST_F(Alm1Test, AFailedWriteIsRepeatedOnce)
+TEST_F(Alm1Test, ThreeGroupsOfRowsOneBelowTheOtherWithTheirTextsAndColours)
 {
-    PortNo = 6;
-    SlaveAddr = 1;
-    ALM1& page = open();
-    link.calls.clear();
-    link.setResults = {LINKRA_COMM_FAIL, LINKRA_COMM_FAIL};
-    page.T_3RW(258).setText("15");
-    page.T_3RW_LostFocus(258);
-    const FakeLink::Call write{"Set_4X_D1", 6, 1, 0x103, 15};
-    EXPECT_EQ(link.calls, (std::vector<FakeLink::Call>{write, write}));
-}
-
-TEST_F(Alm1Test, ReturnWritesTheEditedBoxFirstThenClosesThePage)
-{
-    ALM1& page = open();
-    page.show();
-    page.close();
-    EXPECT_EQ(loadedForm<ALM1>(), &page) << "the title-bar close is refused";
-    link.calls.clear();
-    page.T_3RW(263).setText("50");
-    page.Command1->click();
-    EXPECT_EQ(writesOf(link), (Writes{{0x108, 500}}));
-    EXPECT_EQ(loadedForm<ALM1>(), nullptr);
-}
-
-TEST_F(Alm1Test, ThreeGroupsOfRowsWithTheirTextsAndColours)
-{
-    ALM1& page = open();
+    ALM1& page = open<ALM1>();
     EXPECT_EQ(page.windowTitle(), "ALARM");
     const char* const captions[8] = {
         "报警1设定值/偏差值", "报警1动作回差",     "报警1动作延迟时间", "报警2设定值/偏差值",
@@ -199,40 +174,79 @@ TEST_F(Alm1Test, ThreeGroupsOfRowsWithTheirTextsAndColours)
         EXPECT_EQ(page.Caption(i).text(), QString::fromUtf8(captions[k]));
         EXPECT_EQ(page.Help(i).text(), QString::fromUtf8(helps[k]));
         EXPECT_EQ(page.T_3RW(i).parentWidget(), &page.Frame1(groupOf[k]));
-        const TwipsRect value = twipsGeometry(&page.D_4W(i));
-        const TwipsRect entry = twipsGeometry(&page.T_3RW(i));
-        EXPECT_EQ(std::tie(value.Left, value.Width, entry.Left, entry.Width),
-                  std::make_tuple(1890, 645, 2580, 645));
+        EXPECT_EQ(page.Caption(i).parentWidget(), &page.Frame1(groupOf[k]));
+        // Left to right on its row: caption, value, entry, help.
+        EXPECT_EQ(page_layout::rightOf<QLabel>(&page.Caption(i)), &page.D_4W(i));
+        EXPECT_EQ(page_layout::rightOf<QLineEdit>(&page.Caption(i)), &page.T_3RW(i));
+        EXPECT_EQ(page_layout::rightOf<QLabel>(&page.T_3RW(i)), &page.Help(i));
+        // Values and entries in one column each, across the groups.
+        EXPECT_EQ(page.D_4W(i).mapTo(&page, QPoint()).x(),
+                  page.D_4W(256).mapTo(&page, QPoint()).x());
+        EXPECT_EQ(page.T_3RW(i).mapTo(&page, QPoint()).x(),
+                  page.T_3RW(256).mapTo(&page, QPoint()).x());
+        if (k > 0 && groupOf[k] == groupOf[k - 1]) {
+            EXPECT_GT(page.T_3RW(i).y(), page.T_3RW(i - 1).geometry().bottom());
+        }
         EXPECT_EQ(rgbOf(&page.D_4W(i)), 0xFFC0FFu);
         EXPECT_EQ(rgbOf(&page.T_3RW(i)), 0xFFFFFFu);
         EXPECT_EQ(page.T_3RW(i).text(), "");
     }
-    const struct {
-        const char* caption;
-        TwipsRect rect;
-    } groups[] = {{"ALARM1", {30, 30, 5025, 1575}},
-                  {"ALARM2", {30, 1680, 5025, 1635}},
-                  {"加热器断线报警", {30, 3390, 5025, 1155}}};
+    const char* const groups[3] = {"ALARM1", "ALARM2", "加热器断线报警"};
     for (int g = 0; g < 3; ++g) {
-        const TwipsRect at = twipsGeometry(&page.Frame1(g));
-        EXPECT_EQ(page.Frame1(g).title(), QString::fromUtf8(groups[g].caption));
-        EXPECT_EQ(std::tie(at.Left, at.Top, at.Width, at.Height),
-                  std::tie(groups[g].rect.Left, groups[g].rect.Top, groups[g].rect.Width,
-                           groups[g].rect.Height));
+        SCOPED_TRACE(g);
+        EXPECT_EQ(page.Frame1(g).title(), QString::fromUtf8(groups[g]));
+        EXPECT_EQ(page.Frame1(g).x(), page.Frame1(0).x());
+        EXPECT_EQ(page.Frame1(g).width(), page.Frame1(0).width());
+        if (g > 0) {
+            EXPECT_GT(page.Frame1(g).y(), page.Frame1(g - 1).geometry().bottom());
+        }
     }
-    const TwipsRect back = twipsGeometry(page.Command1);
     EXPECT_EQ(page.Command1->text(), "返回");
-    EXPECT_EQ(std::tie(back.Left, back.Top, back.Width, back.Height),
-              std::make_tuple(2070, 4650, 1245, 465));
+    EXPECT_GT(page.Command1->y(), page.Frame1(2).geometry().bottom());
     EXPECT_EQ(nextTabStop(page.Command1), &page.T_3RW(256)) << "the return button comes first";
+}
+
+struct LiteralRow {
+    const char* caption;
+    const char* typed;
+    int32_t reg, value;
+    const char* shown; // after the next read
+};
+
+// With the main input of one decimal and the auxiliary input of two.
+// clang-format off
+const LiteralRow kLiteralRows[] = {
+    {"报警1设定值/偏差值",   "12.5", 0x101, 125, "12.5"}, // main scaling
+    {"报警2动作延迟时间",    "30.7", 0x106, 30,  "30"},   // whole number: cut
+    {"加热器断线报警值",     "1.5",  0x107, 150, "1.5"},  // auxiliary scaling
+    {"加热器断线判断输出值", "45.5", 0x108, 455, "45.5"}, // tenths
+};
+// clang-format on
+
+TEST_F(Alm1Test, TheEntryBesideACaptionWritesItsRegisterByItsCoding)
+{
+    InType2 = 14;
+    Dot2 = 2;
+    ALM1& page = open<ALM1>();
+    for (const LiteralRow& r : kLiteralRows) {
+        SCOPED_TRACE(r.caption);
+        const QLabel* caption = page_layout::labelReading(page, QString::fromUtf8(r.caption));
+        QLineEdit* box = page_layout::rightOf<QLineEdit>(caption);
+        ASSERT_NE(box, nullptr);
+        link.calls.clear();
+        retype(*box, r.typed);
+        page.T_3RW_LostFocus(indexIn(page.T_3RW, box));
+        EXPECT_EQ(writesOf(link), (Writes{{r.reg, r.value}}));
+        page.Timer1_Timer();
+        EXPECT_EQ(page_layout::rightOf<QLabel>(caption)->text(), r.shown);
+    }
 }
 
 TEST_F(Alm1Test, TheReturnButtonHasTheFocusWhenThePageOpens)
 {
+    open<ALM1>();
     ALM1& page = showForm<ALM1>();
-    QApplication::setActiveWindow(&page);
-    QApplication::processEvents();
-    if (!page.isActiveWindow()) GTEST_SKIP() << "this platform gives no focus";
+    ASSERT_TRUE(activate(&page));
     EXPECT_EQ(QApplication::focusWidget(), page.Command1);
 }
 

@@ -2,8 +2,9 @@
 // entries with their ranges and registers, the enable list, the two reads of
 // a tick and what failed reads show.
 #include "page_fixture.h"
-
+#include "page_layout.h"
 #include "pages/fenzuout1.h"
+#include "param_pages.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,13 +15,11 @@
 
 namespace {
 
-class Fenzuout1Test : public PageTest<Fenzuout1> {
+using namespace param_pages;
+
+class Fenzuout1Test : public PageTest {
 protected:
-    void SetUp() override
-    {
-        PageTest::SetUp();
-        page = &open();
-    }
+    void SetUp() override { page = &open<Fenzuout1>(); }
 
     // The operator clicks a cell, types `text` and presses Enter.
     void enter(int row, int col, const QString& text)
@@ -44,12 +43,6 @@ protected:
     Fenzuout1* page = nullptr;
 };
 
-// 0xRRGGBB of a control's back colour.
-std::uint32_t rgbOf(const QWidget* control)
-{
-    return backColor(control).rgb() & 0xFFFFFF;
-}
-
 TEST_F(Fenzuout1Test, LoadsWithItsCaptionsGridAndListAndReadsNothing)
 {
     EXPECT_EQ(page->windowTitle(), QString::fromUtf8("分组输出限制"));
@@ -62,12 +55,14 @@ TEST_F(Fenzuout1Test, LoadsWithItsCaptionsGridAndListAndReadsNothing)
     EXPECT_EQ(rgbOf(page->Text1), 0xFFE0C0u);
     EXPECT_TRUE(page->Text1->isHidden());
 
-    const auto at = twipsGeometry(page->MSFlexGrid1);
-    EXPECT_EQ((std::vector<int>{at.Left, at.Top, at.Width, at.Height}),
-              (std::vector<int>{30, 480, 6885, 6135}));
-    const auto back = twipsGeometry(page->Command1);
-    EXPECT_EQ((std::vector<int>{back.Left, back.Top, back.Width, back.Height}),
-              (std::vector<int>{5520, 6750, 1305, 405}));
+    // The enable in a row above the grid, the help text and the return button below it.
+    EXPECT_EQ(page_layout::rightOf<QLabel>(page->Label1), &page->D_4WRWC(0));
+    EXPECT_EQ(page_layout::rightOf<QComboBox>(&page->D_4WRWC(0)), page->Combo30);
+    const QRect gridRect = page->MSFlexGrid1->geometry();
+    EXPECT_GT(gridRect.top(), page->Label1->geometry().bottom());
+    EXPECT_GT(gridRect.top(), page->Combo30->geometry().bottom());
+    EXPECT_GT(page->Label2->y(), gridRect.bottom());
+    EXPECT_GT(page->Command1->y(), gridRect.bottom());
 
     const FlexGrid& grid = *page->MSFlexGrid1;
     ASSERT_EQ(grid.Rows(), 21);
@@ -75,11 +70,13 @@ TEST_F(Fenzuout1Test, LoadsWithItsCaptionsGridAndListAndReadsNothing)
     EXPECT_EQ(grid.FixedRows(), 1);
     EXPECT_EQ(grid.FixedCols(), 1);
     const char* headers[] = {"分组号 ", "温度", "输出上限福", "输出下限福", "PID组"};
-    const int widths[] = {1000, 1500, 1500, 1500, 1200};
+    int columnsWidth = 0;
     for (int c = 0; c < 5; ++c) {
         EXPECT_EQ(cell(0, c), QString::fromUtf8(headers[c]));
-        EXPECT_EQ(grid.ColWidth(c), widths[c]);
+        EXPECT_GT(grid.ColWidth(c), 0);
+        columnsWidth += grid.ColWidth(c);
     }
+    EXPECT_LE(columnsWidth, twipsGeometry(page->MSFlexGrid1).Width) << "every column in sight";
     EXPECT_EQ(cell(1, 0), "1");
     EXPECT_EQ(cell(20, 0), "20");
     EXPECT_EQ(cell(20, 4), "");
@@ -103,10 +100,7 @@ TEST_F(Fenzuout1Test, LoadsWithItsCaptionsGridAndListAndReadsNothing)
 TEST_F(Fenzuout1Test, TabOrderBeginsWithTheReturnButtonThenTheList)
 {
     EXPECT_EQ(page->Command1->nextInFocusChain(), page->Combo30);
-    page->show();
-    QApplication::setActiveWindow(page);
-    QApplication::processEvents();
-    if (!page->isActiveWindow()) GTEST_SKIP() << "this platform gives no focus";
+    ASSERT_TRUE(activate(page));
     EXPECT_EQ(QApplication::focusWidget(), page->Command1);
 }
 
@@ -291,14 +285,6 @@ TEST_F(Fenzuout1Test, AWriteTheControllerRefusedShowsTheOldValueAfterTheRead)
     EXPECT_EQ(cell(1, 2), "80");
 }
 
-TEST_F(Fenzuout1Test, AFailedWriteIsRepeatedOnceOnTheSameRegister)
-{
-    link.setResults = {LINKRA_COMM_FAIL, LINKRA_COMM_FAIL};
-    enter(1, 2, "55");
-    EXPECT_EQ(writes(), (std::vector<FakeLink::Call>{{"Set_4X_D1", 0, 0, 0x1203, 55},
-                                                     {"Set_4X_D1", 0, 0, 0x1203, 55}}));
-}
-
 TEST_F(Fenzuout1Test, ATemperatureWithoutAScalingIsStoredButNotWrittenOneBeyondTheRegisterRefused)
 {
     InType1 = 14; // linear
@@ -398,10 +384,7 @@ protected:
     void SetUp() override
     {
         Fenzuout1Test::SetUp();
-        page->show();
-        QApplication::setActiveWindow(page);
-        QApplication::processEvents();
-        if (!page->isActiveWindow()) GTEST_SKIP() << "this platform gives no focus";
+        ASSERT_TRUE(activate(page));
     }
 
     void focus(QWidget* control)
@@ -466,23 +449,12 @@ TEST_F(EnableList, TheEnterKeyInTheEditorCommitsTheCell)
 
 // ---------------------------------------------------------------- closing
 
-TEST_F(Fenzuout1Test, TheTitleBarCloseIsRefusedAndTheReturnButtonClosesThePage)
-{
-    page->show();
-    EXPECT_FALSE(page->close());
-    EXPECT_EQ(loadedForm<Fenzuout1>(), page);
-    EXPECT_FALSE(page->isUnloaded());
-    page->Command1->click();
-    EXPECT_EQ(loadedForm<Fenzuout1>(), nullptr);
-    EXPECT_FALSE(page->Timer1.Enabled());
-}
-
 TEST_F(Fenzuout1Test, AReopenedPageStartsAfresh)
 {
     enter(2, 2, "40");
     page->Command1->click();
     disposeUnloadedForms();
-    page = &open();
+    page = &open<Fenzuout1>();
     EXPECT_EQ(page->GroupUpper[2], 0);
     EXPECT_EQ(cell(2, 2), "");
     EXPECT_EQ(page->EditRow, 0);

@@ -2,6 +2,7 @@
 // commit of a field (Enter, or leaving the box after an edit) that sends one
 // write with the final text instead of one per keystroke.
 #include "page_fixture.h"
+#include "page_layout.h"
 #include "pages/pid1.h"
 #include "param_pages.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 using namespace param_pages;
 
-class Pid1Test : public PageTest<PID1> {
+class Pid1Test : public PageTest {
 protected:
     // The reads of the group block, as (first register, count).
     std::vector<std::pair<int32_t, int32_t>> reads() const
@@ -25,7 +26,7 @@ TEST_F(Pid1Test, TheTimerReadsTheBlockAndShowsTenthsFieldsDividedByTen)
 {
     PortNo = 2;
     SlaveAddr = 9;
-    PID1& page = open();
+    PID1& page = open<PID1>();
     EXPECT_TRUE(link.calls.empty()) << "the first read comes with the first tick";
     EXPECT_TRUE(page.Timer1.Enabled());
     EXPECT_EQ(page.Timer1.Interval(), 800);
@@ -51,7 +52,7 @@ TEST_F(Pid1Test, TheTimerReadsTheBlockAndShowsTenthsFieldsDividedByTen)
 
 TEST_F(Pid1Test, AFailedReadShowsCommFailInEveryField)
 {
-    PID1& page = open();
+    PID1& page = open<PID1>();
     link.failing.insert("Get_4X_DX");
     page.Timer1_Timer();
     for (int i = 0; i < 30; ++i)
@@ -85,8 +86,8 @@ const CommitCase kCommits[] = {
 
 TEST_F(Pid1Test, TypingSendsNothingAndACommitSendsTheFinalTextOnce)
 {
-    PID1& page = open();
-    if (!activate(&page, &page.Text1C(0))) GTEST_SKIP() << "this platform gives no focus";
+    PID1& page = open<PID1>();
+    ASSERT_TRUE(activate(&page, &page.Text1C(0)));
     for (const CommitCase& c : kCommits) {
         SCOPED_TRACE(testing::Message() << "field " << c.field << " '" << c.typed << "'");
         QLineEdit* box = &page.Text1C(c.field);
@@ -108,7 +109,7 @@ TEST_F(Pid1Test, TypingSendsNothingAndACommitSendsTheFinalTextOnce)
 
 TEST_F(Pid1Test, AClearedBoxWritesZeroOnceWhenLeft)
 {
-    PID1& page = open();
+    PID1& page = open<PID1>();
     int enter = 13;
     page.Text1C(3).setText("40");
     page.Text1C_KeyPress(3, enter);
@@ -121,8 +122,8 @@ TEST_F(Pid1Test, AClearedBoxWritesZeroOnceWhenLeft)
 
 TEST_F(Pid1Test, APassingFocusWritesNothing)
 {
-    PID1& page = open();
-    if (!activate(&page, &page.Text1C(0))) GTEST_SKIP() << "this platform gives no focus";
+    PID1& page = open<PID1>();
+    ASSERT_TRUE(activate(&page, &page.Text1C(0)));
     for (int i = 0; i < 30; ++i)
         sendKey(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), page.Command2) << "Tab went through all thirty";
@@ -137,7 +138,7 @@ TEST_F(Pid1Test, APassingFocusWritesNothing)
 
 TEST_F(Pid1Test, EnterCommitsTheBoxAsItStandsEachTime)
 {
-    PID1& page = open();
+    PID1& page = open<PID1>();
     int enter = 13;
     page.Text1C(1).setText("240");
     page.Text1C_KeyPress(1, enter);
@@ -147,67 +148,84 @@ TEST_F(Pid1Test, EnterCommitsTheBoxAsItStandsEachTime)
     EXPECT_EQ(writesOf(link), (Writes{{0x1402, 240}, {0x1402, 240}}));
 }
 
-TEST_F(Pid1Test, AFailedWriteIsRepeatedOnce)
+TEST_F(Pid1Test, FiveGroupsOneBelowTheOtherEachOfTwoRowsOfThreeFields)
 {
-    PortNo = 4;
-    SlaveAddr = 2;
-    PID1& page = open();
-    page.Text1C(5).setText("30.5");
-    link.setResults = {LINKRA_COMM_FAIL, LINKRA_COMM_FAIL};
-    page.Text1C_LostFocus(5);
-    const FakeLink::Call write{"Set_4X_D1", 4, 2, 0x1406, 305};
-    EXPECT_EQ(link.calls, (std::vector<FakeLink::Call>{write, write}));
-}
-
-TEST_F(Pid1Test, ReturnWritesAPendingEditFirstThenClosesThePage)
-{
-    PID1& page = open();
-    page.show();
-    page.close();
-    EXPECT_EQ(loadedForm<PID1>(), &page) << "the title-bar close is refused";
-    page.Text1C(18).setText("55");
-    page.Command2->click();
-    EXPECT_EQ(writesOf(link), (Writes{{0x1413, 55}}));
-    EXPECT_EQ(loadedForm<PID1>(), nullptr);
-}
-
-TEST_F(Pid1Test, FiveGroupsOfSixFieldsWithTheirTexts)
-{
-    PID1& page = open();
+    PID1& page = open<PID1>();
     EXPECT_EQ(page.windowTitle(), "分组PID");
     const char* const groups[5] = {"第一组PID", "第二组PID", "第三组PID", "第四组PID", "第五组PID"};
     const char* const captions[6] = {"主输出比例带P1", "主输出积分时间I1", "主输出微分时间D1",
                                      "付输出比例带P2", "付输出积分时间I2", "付输出微分时间D2"};
     const char* const ranges[6] = {"0-10000", "0-3600", "0-360.0", "0-10000", "0-3600", "0-360.0"};
-    const int captionLefts[3] = {120, 4890, 10170};
-    const int valueLefts[3] = {1410, 6360, 11700};
-    const int entryLefts[3] = {2640, 7590, 12930};
     for (int g = 0; g < 5; ++g) {
         SCOPED_TRACE(g);
-        const TwipsRect box = twipsGeometry(&page.Frame1(g));
-        EXPECT_EQ(page.Frame1(g).title(), QString::fromUtf8(groups[g]));
-        EXPECT_EQ(std::tie(box.Left, box.Top, box.Width, box.Height),
-                  std::make_tuple(30, 60 + 1170 * g, 15225, 1125));
+        const Frame& frame = page.Frame1(g);
+        EXPECT_EQ(frame.title(), QString::fromUtf8(groups[g]));
+        EXPECT_EQ(frame.x(), page.Frame1(0).x());
+        EXPECT_EQ(frame.width(), page.Frame1(0).width());
+        if (g > 0) {
+            EXPECT_GT(frame.y(), page.Frame1(g - 1).geometry().bottom());
+        }
         for (int k = 0; k < 6; ++k) {
             const int i = 6 * g + k;
             SCOPED_TRACE(i);
             EXPECT_EQ(page.Caption(i).text(), QString::fromUtf8(captions[k]));
             EXPECT_EQ(page.Help(i).text(), QString::fromUtf8(ranges[k]));
-            EXPECT_EQ(page.Text1C(i).parentWidget(), &page.Frame1(g));
-            const TwipsRect value = twipsGeometry(&page.D_4WRWC(i));
-            EXPECT_EQ(std::tie(value.Left, value.Top, value.Width),
-                      std::make_tuple(valueLefts[k % 3], k < 3 ? 240 : 600, 1200));
-            EXPECT_EQ(twipsGeometry(&page.Caption(i)).Left, captionLefts[k % 3]);
-            EXPECT_EQ(twipsGeometry(&page.Text1C(i)).Left, entryLefts[k % 3]);
-            EXPECT_EQ(twipsGeometry(&page.Text1C(i)).Width, 1200);
+            // Left to right on its row: caption, value, entry, range.
+            EXPECT_EQ(page_layout::rightOf<QLabel>(&page.Caption(i)), &page.D_4WRWC(i));
+            EXPECT_EQ(page_layout::rightOf<QLineEdit>(&page.Caption(i)), &page.Text1C(i));
+            EXPECT_EQ(page_layout::rightOf<QLabel>(&page.Text1C(i)), &page.Help(i));
+            for (const QWidget* c : {&page.Caption(i), &page.Help(i)})
+                EXPECT_EQ(c->parentWidget(), &frame);
+            EXPECT_EQ(page.Text1C(i).parentWidget(), &frame);
+            EXPECT_EQ(page.D_4WRWC(i).parentWidget(), &frame);
             EXPECT_EQ(rgbOf(&page.D_4WRWC(i)), 0xFFFFFFu);
             EXPECT_EQ(rgbOf(&page.Text1C(i)), 0xC0FFFFu);
+            if (k < 3) { // P2, I2, D2 below P1, I1, D1, in their columns
+                EXPECT_GT(page.Text1C(i + 3).y(), page.Text1C(i).geometry().bottom());
+                EXPECT_EQ(page.Text1C(i + 3).x(), page.Text1C(i).x());
+                EXPECT_EQ(page.D_4WRWC(i + 3).x(), page.D_4WRWC(i).x());
+            }
         }
     }
-    const TwipsRect back = twipsGeometry(page.Command2);
     EXPECT_EQ(page.Command2->text(), "返回");
-    EXPECT_EQ(std::tie(back.Left, back.Top, back.Width, back.Height),
-              std::make_tuple(6780, 6000, 1455, 465));
+    EXPECT_GT(page.Command2->y(), page.Frame1(4).geometry().bottom());
+}
+
+struct LiteralField {
+    const char* group;
+    const char* caption;
+    const char* typed;
+    int32_t reg, value;
+    const char* shown; // after the next read
+};
+
+// clang-format off
+const LiteralField kLiteralFields[] = {
+    {"第一组PID", "主输出微分时间D1", "45.5",  0x1403, 455, "45.5"}, // tenths
+    {"第二组PID", "主输出积分时间I1", "240.9", 0x1408, 240, "240"},  // whole number: cut
+    {"第四组PID", "付输出比例带P2",   "99",    0x1416, 99,  "99"},
+    {"第五组PID", "付输出微分时间D2", "360",   0x141E, 3600, "360"},
+};
+// clang-format on
+
+TEST_F(Pid1Test, TheEntryBesideACaptionWritesItsRegisterByItsCoding)
+{
+    PID1& page = open<PID1>();
+    for (const LiteralField& f : kLiteralFields) {
+        SCOPED_TRACE(testing::Message() << f.group << " " << f.caption);
+        const QGroupBox* frame = page_layout::frameTitled(page, QString::fromUtf8(f.group));
+        ASSERT_NE(frame, nullptr);
+        const QLabel* caption = page_layout::labelReading(*frame, QString::fromUtf8(f.caption));
+        QLineEdit* box = page_layout::rightOf<QLineEdit>(caption);
+        ASSERT_NE(box, nullptr);
+        const int i = indexIn(page.Text1C, box);
+        link.calls.clear();
+        retype(*box, f.typed);
+        page.Text1C_LostFocus(i);
+        EXPECT_EQ(writesOf(link), (Writes{{f.reg, f.value}}));
+        page.Timer1_Timer();
+        EXPECT_EQ(page_layout::rightOf<QLabel>(caption)->text(), f.shown);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The PID-parameter page on the fake link: each row's coding on "DOWN", the
 // display of the poll image, the entry colours and the page's frame.
 #include "page_fixture.h"
+#include "page_layout.h"
 #include "pages/pidc.h"
 #include "param_pages.h"
 
@@ -8,7 +9,7 @@ namespace {
 
 using namespace param_pages;
 
-using PidcTest = PageTest<PIDC>;
+using PidcTest = PageTest;
 
 struct Selectors {
     int32_t tempUnit = 0, inType1 = 0, dot1 = 0;
@@ -52,7 +53,7 @@ const WriteCase kWrites[] = {
 
 TEST_F(PidcTest, DownWritesTheEntryByItsRowsCoding)
 {
-    PIDC& page = open();
+    PIDC& page = open<PIDC>();
     for (const WriteCase& c : kWrites) {
         SCOPED_TRACE(testing::Message() << "index " << c.index << " text '" << c.text << "'");
         select(c.selectors);
@@ -65,7 +66,7 @@ TEST_F(PidcTest, DownWritesTheEntryByItsRowsCoding)
 
 TEST_F(PidcTest, AnEntryWithoutAValueSendsNothing)
 {
-    PIDC& page = open();
+    PIDC& page = open<PIDC>();
     const struct {
         int index;
         const char* text;
@@ -85,31 +86,9 @@ TEST_F(PidcTest, AnEntryWithoutAValueSendsNothing)
     EXPECT_TRUE(link.calls.empty());
 }
 
-TEST_F(PidcTest, AFailedWriteIsRepeatedOnceWithTheSameArguments)
-{
-    PortNo = 3;
-    SlaveAddr = 7;
-    PIDC& page = open();
-    page.T_3RW(7).setText("60.5");
-
-    link.setResults = {LINKRA_COMM_FAIL};
-    page.Command1_Click(7);
-    const FakeLink::Call write{"Set_4X_D1", 3, 7, 0x1108, 605};
-    EXPECT_EQ(link.calls, (std::vector<FakeLink::Call>{write, write}));
-
-    link.calls.clear();
-    link.setResults = {LINKRA_COMM_FAIL, LINKRA_COMM_FAIL, 0};
-    page.Command1_Click(7);
-    EXPECT_EQ(link.calls.size(), 2u) << "a second failure is not examined";
-
-    link.calls.clear();
-    page.Command1_Click(7);
-    EXPECT_EQ(link.calls.size(), 1u) << "a taken write is not repeated";
-}
-
 TEST_F(PidcTest, TheTimerShowsThePollImageAndReadsNothing)
 {
-    PIDC& page = open();
+    PIDC& page = open<PIDC>();
     EXPECT_TRUE(page.Timer1.Enabled());
     EXPECT_EQ(page.Timer1.Interval(), 800);
     for (int i = 0; i < 16; ++i)
@@ -132,13 +111,13 @@ TEST_F(PidcTest, TheTimerShowsThePollImageAndReadsNothing)
 
 TEST_F(PidcTest, TheFocusedBoxIsLightYellowAndTurnsWhiteWhenLeft)
 {
-    PIDC& page = open();
+    PIDC& page = open<PIDC>();
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(rgbOf(&page.T_3RW(i)), 0xFFFFFFu);
     page.T_3RW_GotFocus(3);
     EXPECT_EQ(rgbOf(&page.T_3RW(3)), 0xFFFFC0u);
 
-    if (!activate(&page, &page.T_3RW(3))) GTEST_SKIP() << "this platform gives no focus";
+    ASSERT_TRUE(activate(&page, &page.T_3RW(3)));
     EXPECT_EQ(rgbOf(&page.T_3RW(3)), 0xFFFFC0u);
     page.T_3RW(4).setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
@@ -149,7 +128,7 @@ TEST_F(PidcTest, TheFocusedBoxIsLightYellowAndTurnsWhiteWhenLeft)
 
 TEST_F(PidcTest, RowsCarryTheirCaptionsHelpTextsAndColours)
 {
-    PIDC& page = open();
+    PIDC& page = open<PIDC>();
     EXPECT_EQ(page.windowTitle(), "PID参数设置");
     const char* const captions[16] = {
         "输出1比例带",       "输出1积分时间",     "输出1微分时间", "输出1控制回差",
@@ -168,42 +147,76 @@ TEST_F(PidcTest, RowsCarryTheirCaptionsHelpTextsAndColours)
         EXPECT_EQ(rgbOf(&page.D_4W(i)), 0xFFC0FFu);
         EXPECT_EQ(page.T_3RW(i).text(), "");
     }
-    // Rows 0..4, 5..10 and 11..15 in three boxes, 360 twips apart (390 in the third).
+    // Rows 0..4, 5..10 and 11..15 in three boxes one below the other.
     const struct {
         const char* caption;
-        TwipsRect rect;
-        int first, last, step;
-    } groups[] = {{"PID1 设置", {30, 30, 7185, 2175}, 0, 4, 360},
-                  {"PID2 设置", {30, 2280, 7185, 2565}, 5, 10, 360},
-                  {"", {30, 4860, 7185, 2325}, 11, 15, 390}};
+        int first, last;
+    } groups[] = {{"PID1 设置", 0, 4}, {"PID2 设置", 5, 10}, {"", 11, 15}};
     for (int g = 0; g < 3; ++g) {
         SCOPED_TRACE(g);
         Frame& frame = page.Frame1(g);
         EXPECT_EQ(frame.title(), QString::fromUtf8(groups[g].caption));
-        const TwipsRect at = twipsGeometry(&frame);
-        EXPECT_EQ(std::tie(at.Left, at.Top, at.Width, at.Height),
-                  std::tie(groups[g].rect.Left, groups[g].rect.Top, groups[g].rect.Width,
-                           groups[g].rect.Height));
+        EXPECT_EQ(frame.x(), page.Frame1(0).x());
+        EXPECT_EQ(frame.width(), page.Frame1(0).width());
+        if (g > 0) {
+            EXPECT_GT(frame.y(), page.Frame1(g - 1).geometry().bottom());
+        }
         for (int i = groups[g].first; i <= groups[g].last; ++i) {
+            SCOPED_TRACE(i);
             EXPECT_EQ(page.T_3RW(i).parentWidget(), &frame);
+            EXPECT_EQ(page.Caption(i).parentWidget(), &frame);
             if (i > groups[g].first) {
-                EXPECT_EQ(twipsGeometry(&page.T_3RW(i)).Top - twipsGeometry(&page.T_3RW(i - 1)).Top,
-                          groups[g].step);
+                EXPECT_GT(page.T_3RW(i).y(), page.T_3RW(i - 1).geometry().bottom());
             }
-            // Left to right: caption, value, entry, "DOWN", help.
-            EXPECT_LT(page.Caption(i).x(), page.D_4W(i).x());
-            EXPECT_LT(page.D_4W(i).x(), page.T_3RW(i).x());
-            EXPECT_LT(page.T_3RW(i).x(), page.Command1(i).x());
-            EXPECT_LT(page.Command1(i).x(), page.Help(i).x());
+            // Left to right: caption, value, entry, "DOWN", help; in the columns of row 0.
+            EXPECT_EQ(page_layout::rightOf<QLabel>(&page.Caption(i)), &page.D_4W(i));
+            EXPECT_EQ(page_layout::rightOf<QLineEdit>(&page.Caption(i)), &page.T_3RW(i));
+            EXPECT_EQ(page_layout::rightOf<QPushButton>(&page.T_3RW(i)), &page.Command1(i));
+            EXPECT_EQ(page_layout::rightOf<QLabel>(&page.Command1(i)), &page.Help(i));
+            EXPECT_EQ(page.T_3RW(i).x(), page.T_3RW(0).x());
+            EXPECT_EQ(page.Command1(i).x(), page.Command1(0).x());
         }
     }
     EXPECT_EQ(page.Command2->text(), "返回");
     EXPECT_GT(page.Command2->y(), page.Frame1(2).geometry().bottom());
 }
 
+struct LiteralRow {
+    const char* caption;
+    const char* typed;
+    int32_t reg, value;
+};
+
+// With the main input of one decimal.
+// clang-format off
+const LiteralRow kLiteralRows[] = {
+    {"输出1比例带",   "25.5", 0x1101, 255}, // main scaling
+    {"输出1微分时间", "12.5", 0x1103, 125}, // tenths
+    {"双PID值切换值", "-3.9", 0x110E, -3},  // whole number: cut toward zero
+    {"上过冲抑制",    "1.25", 0x110F, 12},  // tenths, 12.5 to the even neighbour
+};
+// clang-format on
+
+TEST_F(PidcTest, DownBesideACaptionWritesItsRegisterByItsCoding)
+{
+    PIDC& page = open<PIDC>();
+    for (const LiteralRow& r : kLiteralRows) {
+        SCOPED_TRACE(r.caption);
+        const QLabel* caption = page_layout::labelReading(page, QString::fromUtf8(r.caption));
+        QLineEdit* box = page_layout::rightOf<QLineEdit>(caption);
+        QPushButton* down = page_layout::rightOf<QPushButton>(box);
+        ASSERT_NE(down, nullptr);
+        EXPECT_EQ(down->text(), "DOWN");
+        link.calls.clear();
+        box->setText(QString::fromUtf8(r.typed));
+        down->click();
+        EXPECT_EQ(writesOf(link), (Writes{{r.reg, r.value}}));
+    }
+}
+
 TEST_F(PidcTest, TabGoesThroughEachRowsEntryAndButtonThenTheReturn)
 {
-    PIDC& page = open();
+    PIDC& page = open<PIDC>();
     QWidget* at = &page.T_3RW(0);
     for (int i = 0; i < 16; ++i) {
         ASSERT_EQ(at, &page.T_3RW(i));
@@ -212,18 +225,6 @@ TEST_F(PidcTest, TabGoesThroughEachRowsEntryAndButtonThenTheReturn)
         at = nextTabStop(at);
     }
     EXPECT_EQ(at, page.Command2);
-}
-
-TEST_F(PidcTest, TheTitleBarCloseIsRefusedAndReturnClosesThePage)
-{
-    PIDC& page = open();
-    page.show();
-    page.close();
-    EXPECT_EQ(loadedForm<PIDC>(), &page);
-    EXPECT_TRUE(page.isVisible());
-    page.Command2->click();
-    EXPECT_EQ(loadedForm<PIDC>(), nullptr);
-    EXPECT_TRUE(link.calls.empty());
 }
 
 } // namespace

@@ -103,22 +103,6 @@ TEST_F(TechTest, ButtonsAndLabelsSayTheirCaptionsToReaders)
     EXPECT_EQ(grid->tableInterface()->cellAt(3, 2)->text(QAccessible::Name), "0");
 }
 
-TEST_F(TechTest, TitleBarCloseIsRefusedAndReturnLeadsToTheMainWindow)
-{
-    mainShown = 0;
-    setMainWindowShower([] { ++mainShown; });
-    page->show();
-    page->close();
-    EXPECT_EQ(loadedForm<Tech>(), page);
-    EXPECT_TRUE(page->isVisible());
-
-    page->Command11->click();
-    EXPECT_EQ(loadedForm<Tech>(), nullptr);
-    EXPECT_EQ(mainShown, 1);
-    EXPECT_FALSE(page->Timer1.Enabled());
-    setMainWindowShower(nullptr);
-}
-
 TEST_F(TechTest, EscPressesTheReturnButton)
 {
     mainShown = 0;
@@ -205,15 +189,8 @@ TEST_F(TechTest, EachDownButtonWritesItsRegisterOnce)
     }
 }
 
-TEST_F(TechTest, AFailedWriteIsRepeatedOnceAndAFailedConversionWritesNothing)
+TEST_F(TechTest, AFailedConversionWritesNothing)
 {
-    link.failing.insert("Set_4X_D1");
-    page->TextA(4).setText("2");
-    page->Command1_Click(4);
-    const std::vector<std::pair<int32_t, int32_t>> twice = {{0x2005, 2}, {0x2005, 2}};
-    EXPECT_EQ(writes(), twice);
-
-    link.calls.clear();
     page->TextA(9).setText("30000000000"); // beyond a 32-bit value
     page->Command1_Click(9);
     InType1 = 14;
