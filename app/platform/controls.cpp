@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
 
 #include <vector>
 
@@ -182,8 +181,32 @@ void onDblClick(QWidget* control, std::function<void()> handler)
     ControlEvents::of(control).dblClick.push_back(std::move(handler));
 }
 
+namespace {
+
+// Sits on the window itself, so it sees only an Esc that came up from the
+// focused control untaken, or that the window got with no control focused.
+// An open list's popup is a window of its own and keeps its Esc (a window
+// shortcut would fire on the same key once the popup had closed).
+class EscapeButton : public QObject {
+public:
+    EscapeButton(QWidget* window, QPushButton* button) : QObject(window), button_(button) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        if (!isEscKey(static_cast<const QKeyEvent&>(*event))) return false;
+        button_->click();
+        return true;
+    }
+
+private:
+    QPushButton* button_;
+};
+
+} // namespace
+
 void pressOnEscape(QWidget* window, QPushButton* button)
 {
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-    QObject::connect(esc, &QShortcut::activated, button, &QPushButton::click);
+    window->installEventFilter(new EscapeButton(window, button));
 }

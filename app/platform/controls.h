@@ -66,5 +66,8 @@ void onKeyDown(QWidget* control, std::function<void(int& KeyCode, int Shift)> ha
 void onDblClick(QWidget* control, std::function<void()> handler);
 
 // Esc anywhere in `window` presses `button`, as a button marked as the
-// window's cancel button is pressed (its caption names the key).
+// window's cancel button is pressed (its caption names the key). An Esc that
+// a control takes stays the control's: an open list's popup closes, an open
+// cell editor cancels its edit (openCellEditor), and the button is not
+// pressed.
 void pressOnEscape(QWidget* window, QPushButton* button);

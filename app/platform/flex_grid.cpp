@@ -1,8 +1,11 @@
 #include "platform/flex_grid.h"
 
+#include "platform/keys.h"
 #include "platform/twips.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QPointer>
 
 namespace {
 
@@ -173,8 +176,50 @@ void FlexGrid::restyle()
             styleCell(r, c);
 }
 
-void openCellEditor(QLineEdit& editor, const FlexGrid& grid)
+namespace {
+
+// Esc in an open cell editor cancels the edit: the editor closes, what was
+// typed is dropped uncommitted, and the grid has the focus again. The key goes
+// no further, so it presses no cancel button of the window.
+class CellEditCancel : public QObject {
+public:
+    CellEditCancel(QLineEdit& editor, FlexGrid& grid)
+        : QObject(&editor), editor_(editor), grid_(&grid)
+    {
+        editor.installEventFilter(this);
+    }
+
+    // The editor's, made with its first opening.
+    static CellEditCancel& of(QLineEdit& editor, FlexGrid& grid)
+    {
+        for (QObject* child : editor.children())
+            if (auto* cancel = dynamic_cast<CellEditCancel*>(child)) {
+                cancel->grid_ = &grid;
+                return *cancel;
+            }
+        return *new CellEditCancel(editor, grid);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !editor_.isVisible()) return false;
+        if (!isEscKey(static_cast<const QKeyEvent&>(*event))) return false;
+        editor_.hide();
+        if (grid_) grid_->setFocus();
+        return true;
+    }
+
+private:
+    QLineEdit& editor_;
+    QPointer<FlexGrid> grid_;
+};
+
+} // namespace
+
+void openCellEditor(QLineEdit& editor, FlexGrid& grid)
 {
+    CellEditCancel::of(editor, grid);
     const TwipsRect at = twipsGeometry(&grid);
     placeTwips(&editor, {at.Left + grid.CellLeft(), at.Top + grid.CellTop(), grid.CellWidth(),
                          grid.CellHeight()});

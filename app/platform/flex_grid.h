@@ -75,5 +75,7 @@ private:
 
 // Lays `editor` over the grid's current cell (the editor and the grid share
 // a parent), gives it the cell's text, shows it, gives it the focus and
-// selects its whole text: the editor of a click on a grid cell.
-void openCellEditor(QLineEdit& editor, const FlexGrid& grid);
+// selects its whole text: the editor of a click on a grid cell. Esc in the
+// open editor cancels the edit: the editor closes, the cell keeps its text
+// and the grid takes the focus back; the window sees no Esc.
+void openCellEditor(QLineEdit& editor, FlexGrid& grid);

@@ -27,6 +27,8 @@ protected:
         const auto& key = static_cast<const QKeyEvent&>(*event);
         int code = keyCodeOf(key);
         if (code == 0) return false;
+        // While a list is popped open, Esc is the list's: it closes the list.
+        if (code == kKeyEsc && QApplication::activePopupWidget()) return false;
         form_->Form_KeyDown(code, shiftStateOf(key));
         return code == 0;
     }

@@ -58,6 +58,11 @@ int shiftStateOf(const QKeyEvent& event)
            (m & Qt::AltModifier ? 4 : 0);
 }
 
+bool isEscKey(const QKeyEvent& event)
+{
+    return keyCodeOf(event) == kKeyEsc && shiftStateOf(event) == 0;
+}
+
 int characterCodeOf(const QKeyEvent& event)
 {
     switch (event.key()) {

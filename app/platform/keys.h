@@ -12,6 +12,10 @@ int shiftStateOf(const QKeyEvent& event);
 // or 0 when the key types no character.
 int characterCodeOf(const QKeyEvent& event);
 
+// Esc alone, without Shift, Ctrl or Alt: the key of a window's cancel
+// button and of cancelling an edit.
+bool isEscKey(const QKeyEvent& event);
+
 // The codes the windows test for.
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyEsc = 27;

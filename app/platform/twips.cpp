@@ -30,7 +30,8 @@ TwipsRect twipsGeometry(const QWidget* control)
 
 void setClientSizeTwips(QWidget* window, int width, int height)
 {
-    window->resize(toPixels(width), toPixels(height));
+    // The controls stand at fixed places: a smaller window would cut them off.
+    window->setFixedSize(toPixels(width), toPixels(height));
 }
 
 void centerOnScreen(QWidget* window)

@@ -21,6 +21,7 @@ int toTwips(int pixels);
 void placeTwips(QWidget* control, const TwipsRect& rect);
 TwipsRect twipsGeometry(const QWidget* control);
 
-// The client area of a window and its place in the middle of its screen.
+// The client area of a window, which keeps that size (it cannot be resized),
+// and its place in the middle of its screen.
 void setClientSizeTwips(QWidget* window, int width, int height);
 void centerOnScreen(QWidget* window);

@@ -43,7 +43,10 @@
 // (T_3RW(2)); ComboBox is the editable drop-down list read by its text;
 // OptionButton the option button; setCaption/caption and setBackColor/
 // backColor/setForeColor/foreColor the common properties; placeTwips,
-// setClientSizeTwips and centerOnScreen the geometry at 15 twips a pixel.
+// setClientSizeTwips (a window keeps that size) and centerOnScreen the
+// geometry at 15 twips a pixel; pressOnEscape the window's cancel button,
+// pressed by an Esc that no control took (an open list's popup or an open
+// cell editor takes its own).
 #pragma once
 
 #include "platform/control_array.h"
