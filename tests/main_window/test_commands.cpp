@@ -2,8 +2,8 @@
 // out (register, value, repeats), what is refused, and the write buttons.
 #include "main_window_fixture.h"
 
-#include "../pages/window_focus.h"
 #include "fake_link.h"
+#include "window_focus.h"
 
 #include <QApplication>
 #include <QPushButton>
