@@ -23,13 +23,11 @@ namespace {
 
 LinkLibrary* library = nullptr;
 
-// Answers every counted read at once, with the same values on every tick or
-// (changing) new ones.
+// Answers every counted read of holding registers at once, with the same
+// values on every tick or (changing) new ones; the page calls nothing else.
 class InstantLink : public ControllerLink {
 public:
     explicit InstantLink(bool changing) : changing_(changing) {}
-    int32_t OpenPort_Modbus(int32_t, int32_t, int32_t) override { return 0; }
-    int32_t ClosePort_Modbus(int32_t) override { return 0; }
     int32_t Get_4X_DX(int32_t, int32_t, int32_t number, int32_t count, int32_t* values) override
     {
         if (changing_) ++reads_;
@@ -37,12 +35,6 @@ public:
             values[k] = (number + k + reads_ / 2) % 1000;
         return values[0];
     }
-    int32_t Get_3X_DX(int32_t, int32_t, int32_t, int32_t, int32_t*) override { return 0; }
-    int32_t Get_0X_B16(int32_t, int32_t, int32_t, int32_t*) override { return 0; }
-    int32_t Get_1X_B16(int32_t, int32_t, int32_t, int32_t*) override { return 0; }
-    int32_t Set_4X_D1(int32_t, int32_t, int32_t, int32_t value) override { return value; }
-    int32_t Set_0X_Bit1(int32_t, int32_t, int32_t) override { return 0; }
-    int32_t Rst_0X_Bit1(int32_t, int32_t, int32_t) override { return 0; }
 
 private:
     bool changing_;

@@ -13,6 +13,7 @@
 //     --benchmark_repetitions=12 --benchmark_enable_random_interleaving=true
 #include "core/controller_link.h"
 #include "core/state.h"
+#include "offscreen.h"
 #include "pages/alm1.h"
 #include "pages/pid1.h"
 #include "platform/form.h"
@@ -146,7 +147,7 @@ BENCHMARK(BM_Alm1Display)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::prepareQt();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 

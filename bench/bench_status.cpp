@@ -159,7 +159,7 @@ bool makeDatabase(const TempDir& drives)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::prepareQt();
     QApplication app(argc, argv);
     TempDir drives;
     if (!makeDatabase(drives)) {

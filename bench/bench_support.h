@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmarks share: the main of a benchmark on the simulator's line,
 // and the handling of the events that a timed step posts.
+#include "offscreen.h"
 #include "sim_line.h"
 
 #include <QApplication>
@@ -33,7 +34,7 @@ inline void handlePostedEvents(benchmark::State& state, bool timed)
 inline int runOnTheSimulatorLine(int argc, char** argv, const char* program, LinkLibrary*& library,
                                  void (*closeWindows)())
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::prepareQt();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 

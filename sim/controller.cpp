@@ -174,7 +174,9 @@ double Controller::output(double error, const Curve& curve)
 
 Controller::Readings Controller::measure(const Scaling& s, double sv)
 {
-    auto noise = [this] { return (noise_() / 4294967296.0 - 0.5) * 2 * kNoise; };
+    auto noise = [this] {
+        return (static_cast<double>(noise_()) / 4294967296.0 - 0.5) * 2 * kNoise;
+    };
     double pv = s.main.fromProcess(pv_ + noise()) + s.main.toEng(map_.holding(reg::PvOffset1));
     double pv2 = s.aux.fromProcess(pv2_ + noise()) + s.aux.toEng(map_.holding(reg::PvOffset2));
     return {pv, sv, pv2, program_.state() == Program::Run};

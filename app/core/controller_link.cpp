@@ -4,31 +4,29 @@
 
 #include <algorithm>
 #include <iostream>
+#include <type_traits>
 
 namespace {
 
-constexpr std::array<const char*, 9> opNames{
-    "OpenPort_Modbus", "ClosePort_Modbus", "Get_4X_DX",   "Get_3X_DX",   "Get_0X_B16",
-    "Get_1X_B16",      "Set_4X_D1",        "Set_0X_Bit1", "Rst_0X_Bit1",
-};
+#define VEXTRAL_LINK_NAME(name, ...) #name,
+constexpr const char* opNames[] = {VEXTRAL_LINK_OPERATIONS(VEXTRAL_LINK_NAME)};
+#undef VEXTRAL_LINK_NAME
 
 ControllerLink* replacement = nullptr;
 
-// What a counted read leaves behind without a reply: COMM_FAIL in every
-// element it covers (none for a count it refuses).
-int32_t failedCountedRead(int32_t count, int32_t* values)
+} // namespace
+
+int32_t ControllerLink::noCountedReply(int32_t, int32_t, int32_t, int32_t count, int32_t* values)
 {
     if (count >= 1 && count <= 64) std::fill_n(values, count, LINKRA_COMM_FAIL);
     return LINKRA_COMM_FAIL;
 }
 
-int32_t failedBitRead(int32_t* bytes)
+int32_t ControllerLink::noBitReply(int32_t, int32_t, int32_t, int32_t* bytes)
 {
     std::fill_n(bytes, 2, LINKRA_COMM_FAIL);
     return LINKRA_COMM_FAIL;
 }
-
-} // namespace
 
 ControllerLink& controllerLink()
 {
@@ -44,10 +42,7 @@ ControllerLink* replaceControllerLink(ControllerLink* link)
     return before;
 }
 
-LinkLibrary::LinkLibrary(std::filesystem::path file) : file_(std::move(file))
-{
-    static_assert(opNames.size() == OpCount);
-}
+LinkLibrary::LinkLibrary(std::filesystem::path file) : file_(std::move(file)) {}
 
 LinkLibrary::~LinkLibrary()
 {
@@ -93,55 +88,16 @@ void* LinkLibrary::symbol(Op op)
     return resolved_[i];
 }
 
-int32_t LinkLibrary::OpenPort_Modbus(int32_t port, int32_t baudIndex, int32_t parityIndex)
-{
-    return call<decltype(&::OpenPort_Modbus)>(Op::OpenPort_Modbus, LINKRA_COMM_FAIL, port,
-                                              baudIndex, parityIndex);
-}
-
-int32_t LinkLibrary::ClosePort_Modbus(int32_t port)
-{
-    return call<decltype(&::ClosePort_Modbus)>(Op::ClosePort_Modbus, LINKRA_COMM_FAIL, port);
-}
-
-int32_t LinkLibrary::Get_4X_DX(int32_t port, int32_t slave, int32_t number, int32_t count,
-                               int32_t* values)
-{
-    if (!symbol(Op::Get_4X_DX)) return failedCountedRead(count, values);
-    return call<decltype(&::Get_4X_DX)>(Op::Get_4X_DX, 0, port, slave, number, count, values);
-}
-
-int32_t LinkLibrary::Get_3X_DX(int32_t port, int32_t slave, int32_t number, int32_t count,
-                               int32_t* values)
-{
-    if (!symbol(Op::Get_3X_DX)) return failedCountedRead(count, values);
-    return call<decltype(&::Get_3X_DX)>(Op::Get_3X_DX, 0, port, slave, number, count, values);
-}
-
-int32_t LinkLibrary::Get_0X_B16(int32_t port, int32_t slave, int32_t number, int32_t* bytes)
-{
-    if (!symbol(Op::Get_0X_B16)) return failedBitRead(bytes);
-    return call<decltype(&::Get_0X_B16)>(Op::Get_0X_B16, 0, port, slave, number, bytes);
-}
-
-int32_t LinkLibrary::Get_1X_B16(int32_t port, int32_t slave, int32_t number, int32_t* bytes)
-{
-    if (!symbol(Op::Get_1X_B16)) return failedBitRead(bytes);
-    return call<decltype(&::Get_1X_B16)>(Op::Get_1X_B16, 0, port, slave, number, bytes);
-}
-
-int32_t LinkLibrary::Set_4X_D1(int32_t port, int32_t slave, int32_t number, int32_t value)
-{
-    return call<decltype(&::Set_4X_D1)>(Op::Set_4X_D1, LINKRA_COMM_FAIL, port, slave, number,
-                                        value);
-}
-
-int32_t LinkLibrary::Set_0X_Bit1(int32_t port, int32_t slave, int32_t number)
-{
-    return call<decltype(&::Set_0X_Bit1)>(Op::Set_0X_Bit1, LINKRA_COMM_FAIL, port, slave, number);
-}
-
-int32_t LinkLibrary::Rst_0X_Bit1(int32_t port, int32_t slave, int32_t number)
-{
-    return call<decltype(&::Rst_0X_Bit1)>(Op::Rst_0X_Bit1, LINKRA_COMM_FAIL, port, slave, number);
-}
+// Each operation calls the library's function of its name, or ends as a call
+// without a reply when there is none. Its parameters must be the library's.
+#define VEXTRAL_LINK_CALL(name, parameters, arguments, failure)                                    \
+    static_assert(std::is_same_v<decltype(&::name), int32_t(*) parameters>,                        \
+                  "the parameters of " #name " are not those of linkra.h");                        \
+    int32_t LinkLibrary::name parameters                                                           \
+    {                                                                                              \
+        if (void* address = symbol(Op::name))                                                      \
+            return reinterpret_cast<decltype(&::name)>(address) arguments;                         \
+        return ControllerLink::name arguments;                                                     \
+    }
+VEXTRAL_LINK_OPERATIONS(VEXTRAL_LINK_CALL)
+#undef VEXTRAL_LINK_CALL

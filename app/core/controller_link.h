@@ -11,23 +11,47 @@
 #include <filesystem>
 #include <string>
 
-// Arguments and results as the library's (linkra.h); a failed call returns
-// LINKRA_COMM_FAIL and leaves it in every array element it covers.
+// The operations the program calls, one row each: the name liblinkra.so
+// exports it by, its parameters as linkra.h declares them (the build checks
+// this), the arguments passed on, and how a call without a reply ends. Every
+// list of operations below is this one expanded.
+// clang-format off
+#define VEXTRAL_LINK_OPERATIONS(X) \
+    X(OpenPort_Modbus,  (int32_t port, int32_t baudIndex, int32_t parityIndex),                        (port, baudIndex, parityIndex),       noReply)        \
+    X(ClosePort_Modbus, (int32_t port),                                                                 (port),                               noReply)        \
+    X(Get_4X_DX,        (int32_t port, int32_t slave, int32_t number, int32_t count, int32_t* values), (port, slave, number, count, values), noCountedReply) \
+    X(Get_3X_DX,        (int32_t port, int32_t slave, int32_t number, int32_t count, int32_t* values), (port, slave, number, count, values), noCountedReply) \
+    X(Get_0X_B16,       (int32_t port, int32_t slave, int32_t number, int32_t* bytes),                 (port, slave, number, bytes),         noBitReply)     \
+    X(Get_1X_B16,       (int32_t port, int32_t slave, int32_t number, int32_t* bytes),                 (port, slave, number, bytes),         noBitReply)     \
+    X(Set_4X_D1,        (int32_t port, int32_t slave, int32_t number, int32_t value),                  (port, slave, number, value),         noReply)        \
+    X(Set_0X_Bit1,      (int32_t port, int32_t slave, int32_t number),                                 (port, slave, number),                noReply)        \
+    X(Rst_0X_Bit1,      (int32_t port, int32_t slave, int32_t number),                                 (port, slave, number),                noReply)
+// clang-format on
+
+// Arguments and results as the library's (linkra.h). Each operation, unless
+// overridden, ends as a call without a reply: it returns LINKRA_COMM_FAIL and
+// leaves it in every array element it covers.
+#define VEXTRAL_LINK_DEFAULT(name, parameters, arguments, failure)                                 \
+    virtual int32_t name parameters                                                                \
+    {                                                                                              \
+        return failure arguments;                                                                  \
+    }
 class ControllerLink {
 public:
     virtual ~ControllerLink() = default;
-    virtual int32_t OpenPort_Modbus(int32_t port, int32_t baudIndex, int32_t parityIndex) = 0;
-    virtual int32_t ClosePort_Modbus(int32_t port) = 0;
-    virtual int32_t Get_4X_DX(int32_t port, int32_t slave, int32_t number, int32_t count,
-                              int32_t* values) = 0;
-    virtual int32_t Get_3X_DX(int32_t port, int32_t slave, int32_t number, int32_t count,
-                              int32_t* values) = 0;
-    virtual int32_t Get_0X_B16(int32_t port, int32_t slave, int32_t number, int32_t* bytes) = 0;
-    virtual int32_t Get_1X_B16(int32_t port, int32_t slave, int32_t number, int32_t* bytes) = 0;
-    virtual int32_t Set_4X_D1(int32_t port, int32_t slave, int32_t number, int32_t value) = 0;
-    virtual int32_t Set_0X_Bit1(int32_t port, int32_t slave, int32_t number) = 0;
-    virtual int32_t Rst_0X_Bit1(int32_t port, int32_t slave, int32_t number) = 0;
+    VEXTRAL_LINK_OPERATIONS(VEXTRAL_LINK_DEFAULT)
+
+protected:
+    // The ends of a call without a reply, each taking the arguments of the
+    // operations it ends: nothing to leave behind; COMM_FAIL in the `count`
+    // elements a counted read covers (none for a count linkra refuses); in
+    // both bytes of a 16-bit read.
+    static int32_t noReply(auto...) { return LINKRA_COMM_FAIL; }
+    static int32_t noCountedReply(int32_t port, int32_t slave, int32_t number, int32_t count,
+                                  int32_t* values);
+    static int32_t noBitReply(int32_t port, int32_t slave, int32_t number, int32_t* bytes);
 };
+#undef VEXTRAL_LINK_DEFAULT
 
 // The link every window uses: liblinkra.so beside the program unless another
 // link has been put in its place.
@@ -39,6 +63,8 @@ ControllerLink* replaceControllerLink(ControllerLink* link);
 // liblinkra.so opened from one absolute path. A library that cannot be
 // loaded, or lacks an operation, is reported once on standard error; the
 // calls concerned then fail as on a closed port.
+#define VEXTRAL_LINK_OVERRIDE(name, parameters, ...) int32_t name parameters override;
+#define VEXTRAL_LINK_ENUMERATOR(name, ...) name,
 class LinkLibrary : public ControllerLink {
 public:
     explicit LinkLibrary(std::filesystem::path file);
@@ -49,42 +75,15 @@ public:
     // liblinkra.so in the directory of the running program.
     static std::filesystem::path besideProgram();
 
-    int32_t OpenPort_Modbus(int32_t port, int32_t baudIndex, int32_t parityIndex) override;
-    int32_t ClosePort_Modbus(int32_t port) override;
-    int32_t Get_4X_DX(int32_t port, int32_t slave, int32_t number, int32_t count,
-                      int32_t* values) override;
-    int32_t Get_3X_DX(int32_t port, int32_t slave, int32_t number, int32_t count,
-                      int32_t* values) override;
-    int32_t Get_0X_B16(int32_t port, int32_t slave, int32_t number, int32_t* bytes) override;
-    int32_t Get_1X_B16(int32_t port, int32_t slave, int32_t number, int32_t* bytes) override;
-    int32_t Set_4X_D1(int32_t port, int32_t slave, int32_t number, int32_t value) override;
-    int32_t Set_0X_Bit1(int32_t port, int32_t slave, int32_t number) override;
-    int32_t Rst_0X_Bit1(int32_t port, int32_t slave, int32_t number) override;
-
-    enum class Op {
-        OpenPort_Modbus,
-        ClosePort_Modbus,
-        Get_4X_DX,
-        Get_3X_DX,
-        Get_0X_B16,
-        Get_1X_B16,
-        Set_4X_D1,
-        Set_0X_Bit1,
-        Rst_0X_Bit1,
-        Count
-    };
+    VEXTRAL_LINK_OPERATIONS(VEXTRAL_LINK_OVERRIDE)
 
 private:
+    enum class Op { VEXTRAL_LINK_OPERATIONS(VEXTRAL_LINK_ENUMERATOR) Count };
     static constexpr size_t OpCount = static_cast<size_t>(Op::Count);
 
     // The operation's address, or nullptr when it cannot be had.
     void* symbol(Op op);
     bool load();
-    template <class Fn, class... Args> int32_t call(Op op, int32_t failed, Args... args)
-    {
-        if (void* address = symbol(op)) return reinterpret_cast<Fn>(address)(args...);
-        return failed;
-    }
 
     std::filesystem::path file_;
     void* handle_ = nullptr;
@@ -92,3 +91,5 @@ private:
     std::array<void*, OpCount> resolved_{};
     std::array<bool, OpCount> resolveTried_{};
 };
+#undef VEXTRAL_LINK_OVERRIDE
+#undef VEXTRAL_LINK_ENUMERATOR

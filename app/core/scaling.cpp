@@ -34,8 +34,8 @@ std::optional<int> inputDecimals(int32_t inputType, int32_t decimalPoint)
             return std::nullopt;
         return decimalPoint;
     }
-    // Temperature sensors show tenths in degC and K, whole degrees otherwise
-    // (also for the -8888 a failed scaling read leaves in the unit).
+    // Temperature sensors show tenths in degC and K, whole degrees in any
+    // other unit.
     return (TempUnit == 0 || TempUnit == 2) ? 1 : 0;
 }
 

@@ -61,8 +61,8 @@ std::vector<Token> tokenize(std::string_view sql)
         const char c = sql[i];
         if (std::isspace(static_cast<unsigned char>(c))) {
             ++i;
-        } else if (const size_t n = commentLength(sql, i)) {
-            i += n;
+        } else if (const size_t comment = commentLength(sql, i)) {
+            i += comment;
         } else if (c == '\'' || c == '"' || c == '`' || c == '[') {
             const size_t n = quotedLength(sql, i);
             tokens.push_back({TokenKind::Quoted, i, i + n});

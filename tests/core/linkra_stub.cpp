@@ -1,5 +1,8 @@
 // A stand-in liblinkra.so for the binding's tests: a few operations with
-// known answers, and Rst_0X_Bit1 missing on purpose.
+// known answers, and Rst_0X_Bit1 missing on purpose. The library's own
+// header declares them, so that they cannot differ from its operations.
+#include "../../link/include/linkra.h"
+
 #include <cstdint>
 
 extern "C" {

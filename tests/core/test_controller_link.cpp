@@ -113,6 +113,31 @@ TEST(LinkLibrary, TheProgramsLibraryLiesInItsOwnDirectory)
     EXPECT_NE(dynamic_cast<LinkLibrary*>(&controllerLink()), nullptr);
 }
 
+TEST(ControllerLink, AnOperationALinkLeavesOutEndsAsACallWithoutAReply)
+{
+    struct Silent : ControllerLink {
+    } link;
+    int32_t values[66];
+    std::fill(std::begin(values), std::end(values), 7);
+    int32_t bytes[3] = {5, 5, 5};
+    EXPECT_EQ(link.OpenPort_Modbus(1, 2, 2), -8888);
+    EXPECT_EQ(link.ClosePort_Modbus(1), -8888);
+    EXPECT_EQ(link.Get_4X_DX(1, 1, 1, 64, values), -8888);
+    EXPECT_EQ(values[63], -8888);
+    EXPECT_EQ(values[64], 7);                                   // beyond the count: untouched
+    EXPECT_EQ(link.Get_3X_DX(1, 1, 1, 65, values + 65), -8888); // refused count
+    EXPECT_EQ(values[65], 7);
+    EXPECT_EQ(link.Get_0X_B16(1, 1, 1, bytes), -8888);
+    EXPECT_EQ(bytes[1], -8888);
+    EXPECT_EQ(bytes[2], 5);
+    bytes[0] = bytes[1] = 5;
+    EXPECT_EQ(link.Get_1X_B16(1, 1, 1, bytes), -8888);
+    EXPECT_EQ(bytes[0], -8888);
+    EXPECT_EQ(link.Set_4X_D1(1, 1, 1, 1), -8888);
+    EXPECT_EQ(link.Set_0X_Bit1(1, 1, 1), -8888);
+    EXPECT_EQ(link.Rst_0X_Bit1(1, 1, 1), -8888);
+}
+
 TEST(WriteHolding, RepeatsTheWriteOnceWhenTheFirstGetsNoReply)
 {
     const struct {

@@ -241,13 +241,16 @@ TEST_F(RecorderFaults, EachFaultIsSaidOnceAndTheRecordAfterItsMendIsInTheFile)
         EXPECT_EQ(during, c.rowsDuring);
         const Rows newest = db.query("select * from pv_data order by w_date desc, w_time desc");
         EXPECT_FALSE(newest.empty());
-        if (!newest.empty())
+        if (!newest.empty()) {
             EXPECT_EQ(std::vector<double>(newest[0].begin(), newest[0].begin() + 3), c.after);
+        }
         EXPECT_EQ(ids(), c.ids);
         for (const char* text : c.said)
             EXPECT_NE(said.find(text), std::string::npos) << said;
         EXPECT_EQ(lines(said), c.lines) << said;
-        if (c.rowsInMovedFile >= 0) EXPECT_EQ(rowsInMovedFile(), c.rowsInMovedFile);
+        if (c.rowsInMovedFile >= 0) {
+            EXPECT_EQ(rowsInMovedFile(), c.rowsInMovedFile);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // A controller link for tests: records every call with its arguments and
 // answers from register maps the test fills, or fails as linkra does
 // without a reply. Header only, for the test folders that link vextral_app.
+// It overrides every operation the program calls.
 #pragma once
 
 #include "core/controller_link.h"
@@ -105,20 +106,21 @@ private:
 
     int32_t countedRead(const Call& call, const std::map<int32_t, int32_t>& table, int32_t* values)
     {
-        const bool fail = record(call);
+        if (record(call))
+            return noCountedReply(call.port, call.slave, call.number, call.arg, values);
         if (call.arg < 1 || call.arg > 64) return LINKRA_COMM_FAIL;
         for (int32_t k = 0; k < call.arg; ++k) {
             auto it = table.find(call.number + k);
-            values[k] = fail ? LINKRA_COMM_FAIL : (it == table.end() ? 0 : it->second);
+            values[k] = it == table.end() ? 0 : it->second;
         }
         return values[0];
     }
 
     int32_t bitRead(const Call& call, const int32_t (&answer)[2], int32_t* bytes)
     {
-        const bool fail = record(call);
-        bytes[0] = fail ? LINKRA_COMM_FAIL : answer[0];
-        bytes[1] = fail ? LINKRA_COMM_FAIL : answer[1];
+        if (record(call)) return noBitReply(call.port, call.slave, call.number, bytes);
+        bytes[0] = answer[0];
+        bytes[1] = answer[1];
         return bytes[0];
     }
 

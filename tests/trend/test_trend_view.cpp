@@ -417,7 +417,9 @@ TEST_F(MainWindowTrend, PagingAroundAWrappedRing)
         EXPECT_EQ(p.PageOff, row.page);
         EXPECT_EQ(p.chart.WinEnd, row.winEnd);
         for (const auto& [point, id] : row.points)
-            if (point) EXPECT_EQ(idAt(p, point), id) << "point " << point;
+            if (point) {
+                EXPECT_EQ(idAt(p, point), id) << "point " << point;
+            }
         w.CloseGuard = false;
         w.unload();
         disposeUnloadedForms();
