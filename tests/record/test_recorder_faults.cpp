@@ -4,13 +4,13 @@
 #include "recorder_fixture.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <linux/fs.h>
 #include <sqlite3.h>
+#include <string>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -216,6 +216,7 @@ TEST_F(RecorderFaults, EachFaultIsSaidOnceAndTheRecordAfterItsMendIsInTheFile)
          {1, 1, 0, 0}},
     };
     // clang-format on
+    std::string unmade; // the faults that cannot be made here
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
         fresh();
@@ -224,7 +225,7 @@ TEST_F(RecorderFaults, EachFaultIsSaidOnceAndTheRecordAfterItsMendIsInTheFile)
         if (c.beforeLoad) c.makeFault();
         if (unavailable) {
             GetCapturedStderr();
-            std::printf("no way here to make the fault \"%s\"\n", c.fault);
+            unmade += std::string(unmade.empty() ? "\"" : ", \"") + c.fault + "\"";
             continue;
         }
         load();
@@ -241,14 +242,19 @@ TEST_F(RecorderFaults, EachFaultIsSaidOnceAndTheRecordAfterItsMendIsInTheFile)
         EXPECT_EQ(during, c.rowsDuring);
         const Rows newest = db.query("select * from pv_data order by w_date desc, w_time desc");
         EXPECT_FALSE(newest.empty());
-        if (!newest.empty())
+        if (!newest.empty()) {
             EXPECT_EQ(std::vector<double>(newest[0].begin(), newest[0].begin() + 3), c.after);
+        }
         EXPECT_EQ(ids(), c.ids);
         for (const char* text : c.said)
             EXPECT_NE(said.find(text), std::string::npos) << said;
         EXPECT_EQ(lines(said), c.lines) << said;
-        if (c.rowsInMovedFile >= 0) EXPECT_EQ(rowsInMovedFile(), c.rowsInMovedFile);
+        if (c.rowsInMovedFile >= 0) {
+            EXPECT_EQ(rowsInMovedFile(), c.rowsInMovedFile);
+        }
     }
+    // The other rows have had their checks; a fault not made checked nothing, and says so.
+    if (!unmade.empty()) GTEST_SKIP() << "no way here to make the fault " << unmade;
 }
 
 class RecorderWithoutDatabase : public RecorderTest {
