@@ -398,11 +398,11 @@ TEST_F(ConfigWindowTest, TheTitleBarCloseIsRefusedAndTheReturnOpensAFreshWindow)
     EXPECT_EQ(again.CfgValues[1], 0);
 }
 
-// The electrical rows stand on tab 6; without them there is nothing to press.
+// The electrical rows stand on tab 6.
 TEST_F(ConfigWindowTest, AnElectricalDownBeforeTheFirstCycleTakesTheFactorOfTheInputType)
 {
     CONFIG1& w = open();
-    if (!w.row(73)) GTEST_SKIP() << "no electrical rows";
+    ASSERT_NE(w.row(73), nullptr) << "no electrical row 73 to press";
     w.T_3RW(73).setText("1.5");
     InType1 = 21;
     w.Command1_Click(73);

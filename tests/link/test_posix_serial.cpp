@@ -241,30 +241,41 @@ TEST(PosixSerial, failsAtOnceWhenTheDeviceGoesAndReopensItWhenItComesBack)
 }
 
 // A line that never falls silent (a babbling device, noise on an open wire) cannot hold the
-// settling before a send for ever: the call ends while the noise goes on.
+// settling before a send for ever: each call that settles ends within about the give-up
+// (100 ms; the bound leaves a wide margin for a busy machine) while the noise goes on. A
+// sender held up for a gap lets the settling end early, which passes too; without the give-up
+// the call would wait for such a gap, seconds apart, or for the noise to end.
 TEST(PosixSerial, settlingGivesUpOnALineThatNeverFallsSilent)
 {
+    using std::chrono::steady_clock;
+    constexpr auto kBound = std::chrono::seconds(1);
     Pty pty;
     PosixSerial serial;
     ASSERT_EQ(serial.SerialOpen(Port), LINKRA_OK);
     ASSERT_EQ(serial.SerialSetLine(Port, 0x0A, 0x03), LINKRA_OK); // 4800: a gap of 7 ms
     std::atomic<bool> stop{false}, noiseEnded{false};
     std::thread noise([&] {
-        // A byte every millisecond, for at most 30 s.
+        // A burst in one write, so that bytes wait unread once the first is in; then a byte
+        // every millisecond, for at most 30 s.
+        pty.send({0x55, 0x55, 0x55, 0x55});
         for (int i = 0; i < 30000 && !stop; ++i) {
-            pty.send({0x55});
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            pty.send({0x55});
         }
         noiseEnded = true;
     });
     Bytes got;
-    ASSERT_EQ(readInto(serial, got, 1, 5000), 1);                    // the noise has begun
+    ASSERT_EQ(readInto(serial, got, 1, 5000), 1); // the noise has begun
+    steady_clock::time_point began = steady_clock::now();
     EXPECT_EQ(serial.SerialFlush(Port, DiscardReceived), LINKRA_OK); // settles the line
+    EXPECT_LT(steady_clock::now() - began, kBound) << "the settling waited for the noise";
     EXPECT_FALSE(noiseEnded) << "the settling waited for the noise to end";
     Bytes request = withCrc(hexBytes("01 03 00 00 00 01"));
     readInto(serial, got, 6, 100);
     serial.SerialFlush(Port, DiscardWithTail); // six bytes of noise: no frame, a tail may come
+    began = steady_clock::now();
     EXPECT_EQ(serial.SerialWrite(Port, request.data(), 8), 8);
+    EXPECT_LT(steady_clock::now() - began, kBound) << "the send waited for the noise";
     EXPECT_FALSE(noiseEnded) << "the send waited for the noise to end";
     stop = true;
     noise.join();

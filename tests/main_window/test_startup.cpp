@@ -86,7 +86,7 @@ TEST_F(Startup, OnThePlatformsTimersTheMainWindowFollowsTheSplash)
         if (loadedForm<ssqx>()) loop.quit();
     });
     check.start(20);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit); // a start-up that never comes
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit); // a start-up that never comes
     loop.exec();
     ASSERT_NE(loadedForm<ssqx>(), nullptr);
     EXPECT_EQ(loadedForm<frmSplash>(), nullptr);

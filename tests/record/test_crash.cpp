@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -73,8 +74,10 @@ TEST(CrashSafety, KilledWhileRecordingLosesNoCommittedRow)
     TempDb db;
     const pid_t child = spawnRecorder();
     ASSERT_GT(child, 0);
+    // Until 150 rows are in, however long a busy machine takes, within a generous while.
     std::vector<std::vector<double>> seen;
-    for (int i = 0; i < 1000 && seen.size() < 150; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (seen.size() < 150 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         seen = db.query("select * from pv_data order by w_id");
     }

@@ -4,13 +4,13 @@
 #include "recorder_fixture.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <linux/fs.h>
 #include <sqlite3.h>
+#include <string>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -216,6 +216,7 @@ TEST_F(RecorderFaults, EachFaultIsSaidOnceAndTheRecordAfterItsMendIsInTheFile)
          {1, 1, 0, 0}},
     };
     // clang-format on
+    std::string unmade; // the faults that cannot be made here
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
         fresh();
@@ -224,7 +225,7 @@ TEST_F(RecorderFaults, EachFaultIsSaidOnceAndTheRecordAfterItsMendIsInTheFile)
         if (c.beforeLoad) c.makeFault();
         if (unavailable) {
             GetCapturedStderr();
-            std::printf("no way here to make the fault \"%s\"\n", c.fault);
+            unmade += std::string(unmade.empty() ? "\"" : ", \"") + c.fault + "\"";
             continue;
         }
         load();
@@ -252,6 +253,8 @@ TEST_F(RecorderFaults, EachFaultIsSaidOnceAndTheRecordAfterItsMendIsInTheFile)
             EXPECT_EQ(rowsInMovedFile(), c.rowsInMovedFile);
         }
     }
+    // The other rows have had their checks; a fault not made checked nothing, and says so.
+    if (!unmade.empty()) GTEST_SKIP() << "no way here to make the fault " << unmade;
 }
 
 class RecorderWithoutDatabase : public RecorderTest {

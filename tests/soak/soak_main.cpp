@@ -1,11 +1,16 @@
-// vextral-soak [MINUTES]: the whole station in this process on the offscreen
+// vextral-soak [--any-speed] [MINUTES]: the whole station in this process on the offscreen
 // platform (splash, main window, poller, recorder, the real liblinkra.so
 // beside this program) against tz7315-sim on a pseudo-terminal, for MINUTES
 // minutes (default 10). An operator opens the line, gives the operator
 // commands and opens and leaves every window, while a fixed round of faults
 // of the controller and of the database repeats every minute. It prints its
 // figures at the start, every minute and at the end, and exits with 1 when a
-// figure is out of bounds (2 when the run cannot be set up).
+// figure is out of bounds (2 when the run cannot be set up). With --any-speed
+// the figures that follow the machine's speed (the main loop's gaps, the
+// records per second, the visits per minute) are printed, not bounded, the
+// main loop counts as alive after a longer silence and a database fault's
+// message may come however late: what is bounded then holds on a busy machine
+// too.
 // `vextral-soak --hold-lock FILE` is its other connection that locks the database.
 #include "soak_controller.h"
 #include "soak_database.h"
@@ -46,6 +51,11 @@ constexpr int64_t kGraceMs = 2000;
 constexpr long kMemoryGrowthKb = 2048;
 constexpr int kMissingRecordsPerMinute = 1;
 constexpr int64_t kLoopGapMs = 1000;
+// The main loop is alive when it ticked this recently.
+constexpr int64_t kAliveMs = 2000;
+constexpr int64_t kAliveAnySpeedMs = 30000;
+// A run that had no moment at rest in its last seconds waits for one this long.
+constexpr int64_t kEndSampleWaitMs = 60000;
 // Memory and descriptors at the end are compared with their figures after
 // the first minute; a run of one minute takes those here instead, in clean
 // time after the silence. Each figure is the least over the few seconds
@@ -140,6 +150,7 @@ struct Figures {
 struct Bound {
     std::string text;
     bool ok;
+    bool bySpeed = false; // follows the machine's speed: only printed with --any-speed
 };
 
 double mb(long kb)
@@ -149,7 +160,7 @@ double mb(long kb)
 
 class Run {
 public:
-    Run(int minutes, const QString& dir, StderrCapture& said);
+    Run(int minutes, bool anySpeed, const QString& dir, StderrCapture& said);
 
     bool setUp();
     // Waits for the station's start-up, then opens the line and runs.
@@ -173,10 +184,12 @@ private:
     bool faultOn(Track track, int64_t now) const;
     void reportMinute(int64_t now);
     void finish(int64_t now);
+    int faultSaying(int64_t ms) const;
     std::vector<Bound> saidBounds() const;
     std::string alive(int64_t now) const;
 
     int minutes_;
+    bool anySpeed_;
     QString dir_;
     StderrCapture& said_;
     SoakOperator operator_;
@@ -227,12 +240,13 @@ const FaultKind Run::kFaults[] = {
      [](Run& r) { r.db.create(); }},
 };
 
-Run::Run(int minutes, const QString& dir, StderrCapture& said)
+Run::Run(int minutes, bool anySpeed, const QString& dir, StderrCapture& said)
     : sim(QCoreApplication::applicationDirPath() + "/tz7315-sim", dir),
       db(dir + "/drives/d/Pvlog/Rdatabj.mdb",
          QCoreApplication::applicationDirPath() + "/vextral-initdb",
          QCoreApplication::applicationFilePath()),
-      minutes_(minutes), dir_(dir), said_(said), operator_([this] { onTrendLoad(); }),
+      minutes_(minutes), anySpeed_(anySpeed), dir_(dir), said_(said),
+      operator_([this] { onTrendLoad(); }),
       ticks_([this] { onLoopTick(); }, [this] { onPollTick(); })
 {
     stepTimer_.setInterval(SoakOperator::kStepMs);
@@ -297,14 +311,21 @@ void Run::tick()
     while (nextEvent_ < events_.size() && events_[nextEvent_].dueMs <= now)
         apply(events_[nextEvent_++], now);
     const int64_t baselineAt = t0_ + (minutes_ > 1 ? kRoundMs : kShortBaselineMs);
+    const int64_t endAt = t0_ + minutes_ * kRoundMs;
+    // A figure not yet taken (no moment at rest in its seconds) is taken at the next one.
     if (operator_.atRest()) {
-        if (now >= baselineAt - kSettleMs && now < baselineAt) baseline_.take();
-        if (now >= t0_ + minutes_ * kRoundMs - kSettleMs) end_.take();
+        if (now >= baselineAt - kSettleMs && (now < baselineAt || baseline_.fds == INT_MAX))
+            baseline_.take();
+        if (now >= endAt - kSettleMs) end_.take();
         if (now >= t0_ + (minute_ + 1) * kRoundMs - kSettleMs) minuteEnd_.take();
     }
-    if (now >= t0_ + (minute_ + 1) * kRoundMs) {
+    if (minute_ < minutes_ && now >= t0_ + (minute_ + 1) * kRoundMs) {
         reportMinute(now);
-        if (++minute_ == minutes_) finish(now);
+        ++minute_;
+    }
+    if (minute_ == minutes_ && (end_.fds != INT_MAX || now >= endAt + kEndSampleWaitMs)) {
+        ++minute_; // finished once
+        finish(now);
     }
 }
 
@@ -433,9 +454,26 @@ void Run::reportMinute(int64_t now)
 
 std::string Run::alive(int64_t now) const
 {
-    const bool looping = lastAnyLoopTick_ && now - lastAnyLoopTick_ < 2000;
+    const bool looping =
+        lastAnyLoopTick_ && now - lastAnyLoopTick_ < (anySpeed_ ? kAliveAnySpeedMs : kAliveMs);
     if (looping && sim.running()) return "alive";
     return looping ? "alive, simulator ended" : "main loop stopped";
+}
+
+// The database fault (its index in windows_) whose messages may be said at
+// `ms`: the one that holds then or ended within the grace; with --any-speed,
+// where a station held up says its message later, else the latest begun
+// before. -1 for none.
+int Run::faultSaying(int64_t ms) const
+{
+    int latest = -1;
+    for (size_t i = 0; i < windows_.size(); ++i) {
+        const FaultWindow& w = windows_[i];
+        if (kFaults[w.fault].track != Track::Database || ms < w.fromMs) continue;
+        if (ms <= w.toMs + kGraceMs) return int(i);
+        latest = int(i);
+    }
+    return anySpeed_ ? latest : -1;
 }
 
 // Each message of a database fault may be said once by every connection that
@@ -447,16 +485,11 @@ std::vector<Bound> Run::saidBounds() const
     std::map<std::pair<size_t, std::string>, int> times;
     std::vector<std::string> other;
     for (const StderrCapture::Line& line : said_.lines()) {
-        bool allowed = false;
-        for (size_t i = 0; i < windows_.size() && !allowed; ++i) {
-            const FaultWindow& w = windows_[i];
-            if (kFaults[w.fault].track == Track::Database && line.text.starts_with(kDatabase) &&
-                line.ms >= w.fromMs && line.ms <= w.toMs + kGraceMs) {
-                ++times[{i, line.text}];
-                allowed = true;
-            }
-        }
-        if (!allowed) other.push_back(line.text);
+        const int fault = line.text.starts_with(kDatabase) ? faultSaying(line.ms) : -1;
+        if (fault < 0)
+            other.push_back(line.text);
+        else
+            ++times[{size_t(fault), line.text}];
     }
     int repeated = 0;
     std::string example;
@@ -499,6 +532,7 @@ void Run::finish(int64_t now)
                 std::printf("soak: descriptor gone since then: %s\n", t.c_str());
     }
     const int leastVisits = *std::min_element(operator_.visits().begin(), operator_.visits().end());
+    const int visitsWanted = anySpeed_ ? 1 : kVisitsPerMinute * minutes_;
 
     std::vector<Bound> bounds = {
         {"memory growth after " + std::string(minutes_ > 1 ? "the first minute " : "30 s ") +
@@ -513,11 +547,11 @@ void Run::finish(int64_t now)
          fds == baseline_.fds},
         {"records missing outside faults: at most " + std::to_string(worstMissing_) +
              " in a minute (bound " + std::to_string(kMissingRecordsPerMinute) + ")",
-         worstMissing_ <= kMissingRecordsPerMinute},
+         worstMissing_ <= kMissingRecordsPerMinute, true},
         {"longest main-loop gap outside faults " + std::to_string(worstLoopGap_) + " ms < " +
              std::to_string(kLoopGapMs) + " ms (" + std::to_string(longestLoopGap_) +
              " ms with faults)",
-         worstLoopGap_ < kLoopGapMs},
+         worstLoopGap_ < kLoopGapMs, true},
         {"scaling right one poll after the line is back: " +
              (scalingWrong_
                   ? std::to_string(scalingWrong_) + " of " + std::to_string(scalingChecks_) +
@@ -529,20 +563,26 @@ void Run::finish(int64_t now)
                                              " failures, first: " + operator_.failures()[0]
                                        : std::string("yes")),
          operator_.failureCount() == 0},
-        {"each window at least " + std::to_string(kVisitsPerMinute * minutes_) +
-             " times: " + std::to_string(leastVisits),
-         leastVisits >= kVisitsPerMinute * minutes_},
+        {"each window visited at least " + std::to_string(visitsWanted) +
+             (visitsWanted == 1 ? " time: " : " times: ") + std::to_string(leastVisits),
+         leastVisits >= visitsWanted},
         {"alive at the end: " + alive(now), alive(now) == "alive"},
     };
     for (Bound& b : saidBounds())
         bounds.push_back(std::move(b));
     int failed = 0;
+    int judged = 0;
     for (const Bound& b : bounds) {
+        if (anySpeed_ && b.bySpeed) {
+            std::printf("soak: figure  %s\n", b.text.c_str());
+            continue;
+        }
         std::printf("soak: %s  %s\n", b.ok ? "ok    " : "FAILED", b.text.c_str());
         failed += !b.ok;
+        ++judged;
     }
     if (failed)
-        std::printf("soak: FAILED, %d of %zu bounds\n", failed, bounds.size());
+        std::printf("soak: FAILED, %d of %d bounds\n", failed, judged);
     else
         std::printf("soak: passed\n");
     std::fflush(stdout);
@@ -585,12 +625,16 @@ void endOnSignals(QObject* context)
         sigaction(signal, &action, nullptr);
 }
 
-int minutesOf(int argc, char** argv)
+// The minutes of `vextral-soak [--any-speed] [MINUTES]`; 0 for anything else.
+int minutesOf(int argc, char** argv, bool& anySpeed)
 {
-    if (argc < 2) return 10;
+    int at = 1;
+    anySpeed = argc > at && std::string(argv[at]) == "--any-speed";
+    at += anySpeed;
+    if (argc == at) return 10;
     char* end = nullptr;
-    const long m = std::strtol(argv[1], &end, 10);
-    if (argc > 2 || *end || m < 1 || m > 100000) return 0;
+    const long m = std::strtol(argv[at], &end, 10);
+    if (argc > at + 1 || *end || m < 1 || m > 100000) return 0;
     return int(m);
 }
 
@@ -599,9 +643,11 @@ int minutesOf(int argc, char** argv)
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--hold-lock") return holdLock(argv[2]);
-    const int minutes = minutesOf(argc, argv);
+    bool anySpeed = false;
+    const int minutes = minutesOf(argc, argv, anySpeed);
     if (!minutes) {
-        std::fputs("usage: vextral-soak [MINUTES]  (a whole number, default 10)\n", stderr);
+        std::fputs("usage: vextral-soak [--any-speed] [MINUTES]  (a whole number, default 10)\n",
+                   stderr);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -614,7 +660,7 @@ int main(int argc, char** argv)
         qInstallMessageHandler(dropPlatformNotes);
         QApplication app(argc, argv);
         endOnSignals(&app);
-        Run run(minutes, dir.path(), said);
+        Run run(minutes, anySpeed, dir.path(), said);
         if (dir.isValid() && run.setUp()) {
             run.start();
             code = app.exec();
