@@ -75,11 +75,6 @@ QString indexed(const char* name, int index)
     return QString::fromStdString(layout_table::controlName(name, index));
 }
 
-int lineTop(const config::Columns& c, double line)
-{
-    return c.firstTop + static_cast<int>(line * c.pitch + 0.5);
-}
-
 // The number in a list's name: 31 for "Combo31".
 int listNumber(const char* combo)
 {
@@ -157,24 +152,24 @@ QWidget* CONFIG1::containerOf(int tab) const
 void CONFIG1::buildRow(const ConfigRow& row)
 {
     if (row.index < 1 || row.index >= static_cast<int>(position_.size()) || !row.columns) return;
-    const config::Columns& c = *row.columns;
+    const layout_table::RowColumns& c = *row.columns;
     QWidget* parent = containerOf(row.tab);
-    const int top = lineTop(c, row.line);
+    const int top = layout_table::lineTop(c, row.line);
     const int i = row.index;
 
     auto* name = Label1.add(
-        i, addControl<QLabel>(parent, {c.nameLeft, top, c.nameWidth, kLabelHeight}, qs(row.name)));
+        i, addControl<QLabel>(parent, {c.caption.x, top, c.caption.w, kLabelHeight}, qs(row.name)));
     name->setObjectName(indexed("Label1", i));
 
     auto* value =
-        D_4W.add(i, addControl<QLabel>(parent, {c.valueLeft, top, c.valueWidth, kLabelHeight}));
+        D_4W.add(i, addControl<QLabel>(parent, {c.value.x, top, c.value.w, kLabelHeight}));
     value->setObjectName(indexed("D_4W", i));
     value->setFrameShape(QFrame::Box);
     value->setAlignment(Qt::AlignCenter);
     value->setAutoFillBackground(true);
     setBackColor(value, QColor::fromRgb(kValueBack));
 
-    const TwipsRect entry{c.entryLeft, top - 15, row.entryWidth ? row.entryWidth : c.entryWidth,
+    const TwipsRect entry{c.entry.x, top - 15, row.entryWidth ? row.entryWidth : c.entry.w,
                           kEntryHeight};
     QLineEdit* box = nullptr;
     ComboBox* list = nullptr;
@@ -190,8 +185,8 @@ void CONFIG1::buildRow(const ConfigRow& row)
     }
 
     auto* down = Command1.add(
-        i, addControl<QPushButton>(parent, {c.buttonLeft, top - 15, c.buttonWidth, kButtonHeight},
-                                   "DOWN"));
+        i,
+        addControl<QPushButton>(parent, {c.button.x, top - 15, c.button.w, kButtonHeight}, "DOWN"));
     down->setObjectName(indexed("Command1", i));
     connect(down, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
 
@@ -199,7 +194,7 @@ void CONFIG1::buildRow(const ConfigRow& row)
         // Down to the next row's line, so that a long help wraps onto a second line.
         const int height = static_cast<int>(row.helpLines * c.pitch + 0.5) - kHelpGap;
         auto* help = Label2.add(
-            i, addControl<QLabel>(parent, {c.helpLeft, top, c.helpWidth, height}, qs(row.help)));
+            i, addControl<QLabel>(parent, {c.help.x, top, c.help.w, height}, qs(row.help)));
         help->setObjectName(indexed("Label2", i));
         help->setWordWrap(true);
         QFont small = help->font();

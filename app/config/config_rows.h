@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/coding.h"
+#include "platform/layout_table.h"
 #include "platform/twips.h"
 
 #include <cstdint>
@@ -39,26 +40,17 @@ struct EntryText {
     const char* text;
 };
 
-// Where the rows of a group stand (twips, in the page of their tab, or in
-// the window for the network block): the Left and width of each control, the
-// Top of line 0 and the distance between lines.
-struct Columns {
-    int nameLeft, nameWidth;
-    int valueLeft, valueWidth;
-    int entryLeft, entryWidth;
-    int buttonLeft, buttonWidth;
-    int helpLeft, helpWidth;
-    int firstTop, pitch;
-};
-
 inline constexpr uint32_t kHelpColor = 0x0000C0; // #RRGGBB
 
 struct ConfigRow {
-    int index;              // parameter i: register 0x1000 + i, index of D_4W, T_3RW, Command1
-    int tab;                // 1..12, 0 = the network block below the tabs
-    const Columns* columns; // the row's column places
-    double line;            // its line in the columns (fractions allowed)
-    const char* name;       // Label1
+    int index; // parameter i: register 0x1000 + i, index of D_4W, T_3RW, Command1
+    int tab;   // 1..12, 0 = the network block below the tabs
+    // Where the rows of its group stand (twips, in the page of their tab, or
+    // in the window for the network block): the Left and width of each
+    // control, the Top of line 0 and the distance between lines.
+    const layout_table::RowColumns* columns;
+    double line;      // its line in the columns (fractions allowed)
+    const char* name; // Label1
     ParamCoding coding;
     // A coded row's list: the list control's name ("Combo0") and its data;
     // a row without a list has the text box T_3RW(i).

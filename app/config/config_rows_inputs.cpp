@@ -263,11 +263,17 @@ constexpr EntryText auxInputFaultEntries[] = {{0, "0:转输出预置值 "}};
 
 // Tabs 1 to 4 stand in the same columns; tab 5's help labels are wider for
 // the long list of the digital inputs' functions.
-constexpr Columns kColumns{120, 2055, 2220, 1545, 3960, 2115, 6150, 855, 7140, 6600, 1350, 440};
-constexpr const Columns* C = &kColumns;
-constexpr Columns kDigitalInputColumns{120,  2055, 2220, 1545, 3960, 2115,
-                                       6150, 855,  7140, 7050, 1350, 440};
-constexpr const Columns* D = &kDigitalInputColumns;
+using layout_table::RowColumns;
+// clang-format off
+constexpr RowColumns kColumns{
+    .caption = {120, 2055}, .value = {2220, 1545}, .entry = {3960, 2115}, .button = {6150, 855},
+    .help = {7140, 6600}, .firstTop = 1350, .pitch = 440};
+constexpr RowColumns kDigitalInputColumns{
+    .caption = {120, 2055}, .value = {2220, 1545}, .entry = {3960, 2115}, .button = {6150, 855},
+    .help = {7140, 7050}, .firstTop = 1350, .pitch = 440};
+// clang-format on
+constexpr const RowColumns* C = &kColumns;
+constexpr const RowColumns* D = &kDigitalInputColumns;
 
 // clang-format off
 constexpr ConfigRow kRows[] = {

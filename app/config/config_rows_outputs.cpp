@@ -81,15 +81,36 @@ constexpr CodeList kModbusTcp{kModbusTcpEntries, kModbusTcpTexts};
 // Column places per tab (twips): Left and width of the name, read-back
 // label, entry, "DOWN" and help, then the Top of the first line and the
 // pitch. The read-back label stands 1740 left of the entry, as on tab 1.
-constexpr Columns kTab6Left{150, 885, 1080, 1005, 2160, 1000, 3210, 855, 0, 0, 1350, 407};
-constexpr Columns kTab6Right{4320, 855, 5220, 1005, 6300, 1000, 7350, 855, 0, 0, 1350, 407};
-constexpr Columns kTab7{180, 2145, 2370, 1545, 4110, 2115, 6300, 855, 7605, 6450, 1530, 540};
-constexpr Columns kTab8{120, 2115, 2280, 1545, 4020, 2115, 6210, 855, 7350, 6700, 1770, 495};
-constexpr Columns kTab9{150, 2115, 2310, 1545, 4050, 2115, 6210, 855, 7395, 6650, 1350, 450};
-constexpr Columns kTab10{150, 2115, 2310, 1545, 4050, 2115, 6210, 855, 7485, 6550, 1380, 450};
-constexpr Columns kTab11{120, 2115, 2280, 1545, 4020, 2115, 6210, 855, 7380, 6650, 1380, 440};
-constexpr Columns kTab12{105, 2100, 2250, 1545, 3990, 2115, 6150, 855, 7635, 6400, 1380, 500};
-constexpr Columns kNetwork{10710, 615, 11340, 1065, 12480, 1125, 13710, 855, 0, 0, 6690, 360};
+using layout_table::RowColumns;
+// clang-format off
+constexpr RowColumns kTab6Left{
+    .caption = {150, 885},   .value = {1080, 1005},  .entry = {2160, 1000},  .button = {3210, 855},
+    .firstTop = 1350, .pitch = 407};
+constexpr RowColumns kTab6Right{
+    .caption = {4320, 855},  .value = {5220, 1005},  .entry = {6300, 1000},  .button = {7350, 855},
+    .firstTop = 1350, .pitch = 407};
+constexpr RowColumns kTab7{
+    .caption = {180, 2145},  .value = {2370, 1545},  .entry = {4110, 2115},  .button = {6300, 855},
+    .help = {7605, 6450}, .firstTop = 1530, .pitch = 540};
+constexpr RowColumns kTab8{
+    .caption = {120, 2115},  .value = {2280, 1545},  .entry = {4020, 2115},  .button = {6210, 855},
+    .help = {7350, 6700}, .firstTop = 1770, .pitch = 495};
+constexpr RowColumns kTab9{
+    .caption = {150, 2115},  .value = {2310, 1545},  .entry = {4050, 2115},  .button = {6210, 855},
+    .help = {7395, 6650}, .firstTop = 1350, .pitch = 450};
+constexpr RowColumns kTab10{
+    .caption = {150, 2115},  .value = {2310, 1545},  .entry = {4050, 2115},  .button = {6210, 855},
+    .help = {7485, 6550}, .firstTop = 1380, .pitch = 450};
+constexpr RowColumns kTab11{
+    .caption = {120, 2115},  .value = {2280, 1545},  .entry = {4020, 2115},  .button = {6210, 855},
+    .help = {7380, 6650}, .firstTop = 1380, .pitch = 440};
+constexpr RowColumns kTab12{
+    .caption = {105, 2100},  .value = {2250, 1545},  .entry = {3990, 2115},  .button = {6150, 855},
+    .help = {7635, 6400}, .firstTop = 1380, .pitch = 500};
+constexpr RowColumns kNetwork{
+    .caption = {10710, 615}, .value = {11340, 1065}, .entry = {12480, 1125}, .button = {13710, 855},
+    .firstTop = 6690, .pitch = 360};
+// clang-format on
 
 constexpr const char* kOutputTypeHelp = "0-线性电流，1-继电器，2-晶体管，3-可控硅";
 constexpr const char* kDirectionHelp = "0-加热（反作用），1-制冷（正作用）";

@@ -38,16 +38,26 @@ constexpr status::Rgb kClockColor = 0x80FF80;
 // Below this a panel text would no longer be read at a glance.
 constexpr int kSmallestPixels = 8;
 
-// Members of the window named as the layout names them.
-using LabelArray = ControlArray<QLabel> ssqx::*;
-const std::pair<const char*, LabelArray> kLabelArrays[] = {
+// The members of the window that the layout's names stand for; a button with
+// its click handler.
+using Member = layout_table::Member<ssqx>;
+// clang-format off
+constexpr Member kMembers[] = {
+    {"Frame1", &ssqx::Frame1}, {"Frame2", &ssqx::Frame2}, {"Frame3", &ssqx::Frame3},
+    {"Frame4", &ssqx::Frame4}, {"Frame5", &ssqx::Frame5}, {"Frame6", &ssqx::Frame6},
+    {"Frame7", &ssqx::Frame7}, {"Frame8", &ssqx::Frame8}, {"Frame9", &ssqx::Frame9},
+    {"Frame10", &ssqx::Frame10},
+
     {"D_3W", &ssqx::D_3W},     {"D3WW", &ssqx::D3WW},       {"D3XX", &ssqx::D3XX},
     {"D_4W", &ssqx::D_4W},     {"D3WWP", &ssqx::D3WWP},     {"D_1RW", &ssqx::D_1RW},
     {"D_2R", &ssqx::D_2R},     {"Label1", &ssqx::Label1},   {"Label2", &ssqx::Label2},
     {"Label3", &ssqx::Label3}, {"Label12", &ssqx::Label12}, {"Label13", &ssqx::Label13},
-};
 
-const layout_table::Button<ssqx> kButtons[] = {
+    {"Combo1", &ssqx::Combo1}, {"Combo2", &ssqx::Combo2}, {"Combo3", &ssqx::Combo3},
+    {"Combo4", &ssqx::Combo4}, {"Combo5", &ssqx::Combo5}, {"Combo6", &ssqx::Combo6},
+    {"Option2", &ssqx::Option2},
+    {"T_3RW", &ssqx::T_3RW},
+
     {"Command1", &ssqx::Command1, &ssqx::Command1_Click},
     {"Command9", &ssqx::Command9, &ssqx::Command9_Click},
     {"Command10", &ssqx::Command10, &ssqx::Command10_Click},
@@ -70,20 +80,9 @@ const layout_table::Button<ssqx> kButtons[] = {
     {"Command29", &ssqx::Command29, &ssqx::Command29_Click},
     {"Command30", &ssqx::Command30, &ssqx::Command30_Click},
 };
-
-const std::pair<const char*, ComboBox * ssqx::*> kCombos[] = {
-    {"Combo1", &ssqx::Combo1}, {"Combo2", &ssqx::Combo2}, {"Combo3", &ssqx::Combo3},
-    {"Combo4", &ssqx::Combo4}, {"Combo5", &ssqx::Combo5}, {"Combo6", &ssqx::Combo6},
-};
-
-const std::pair<const char*, Frame * ssqx::*> kFrames[] = {
-    {"Frame1", &ssqx::Frame1},   {"Frame2", &ssqx::Frame2}, {"Frame3", &ssqx::Frame3},
-    {"Frame4", &ssqx::Frame4},   {"Frame5", &ssqx::Frame5}, {"Frame6", &ssqx::Frame6},
-    {"Frame7", &ssqx::Frame7},   {"Frame8", &ssqx::Frame8}, {"Frame9", &ssqx::Frame9},
-    {"Frame10", &ssqx::Frame10},
-};
-
-using layout_table::memberOf;
+// clang-format on
+static_assert(layout_table::bindsEvery(ssqx_layout::kPlacements, kMembers));
+static_assert(layout_table::bindsEvery(ssqx_layout::kLists, kMembers));
 
 // The poll-image element that a panel row shows, widened without loss.
 double element(status::Source source, int k)
@@ -112,6 +111,7 @@ void styleLabel(QLabel* label, const ssqx_layout::Placement& place)
 {
     switch (place.kind) {
     case Kind::Value:
+    case Kind::BigValue:
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setAlignment(Qt::AlignCenter);
@@ -130,7 +130,7 @@ void styleLabel(QLabel* label, const ssqx_layout::Placement& place)
         break;
     }
     if (place.back) setBackColor(label, QColor::fromRgb(place.back));
-    if (place.font == ssqx_layout::Font::Large) {
+    if (place.kind == Kind::BigValue) {
         QFont font = label->font();
         font.setPointSize(16);
         font.setBold(true);
@@ -161,7 +161,6 @@ ssqx::ssqx() : trend_(std::make_unique<MainTrend>())
     setWindowTitle("\r\nProcess Controller  TZ7315       OverView");
     setClientSizeTwips(this, ssqx_layout::kClientWidth, ssqx_layout::kClientHeight);
     build();
-    connectHandlers();
     // Written by their focus.
     for (QPushButton* write : {Command11, Command17, Command25})
         write->setVisible(false);
@@ -173,7 +172,7 @@ ssqx::ssqx() : trend_(std::make_unique<MainTrend>())
                          &Label2(9),
                          &Label2(10),
                          {&D_3W(0), &D_3W(1), &D_3W(2), &D_3W(3), &D_3W(4), &D_3W(5)},
-                         {area.x, area.y, area.w, area.h}}));
+                         {area.Left, area.Top, area.Width, area.Height}}));
     setKeyPreview(true);
     centerOnScreen(this);
 }
@@ -182,13 +181,12 @@ ssqx::~ssqx() = default;
 
 void ssqx::build()
 {
-    const auto placements = ssqx_layout::placements();
-    layout_table::buildRuns(placements, this, controls_,
+    layout_table::buildRuns(*this, ssqx_layout::kPlacements, kMembers, controls_,
                             [this](const ssqx_layout::Placement& place, int i, QWidget* parent) {
                                 return create(place, i, parent);
                             });
-    for (const auto& place : placements)
-        if (place.kind == Kind::Value) fitPanelFont(place);
+    for (const auto& place : ssqx_layout::kPlacements)
+        if (place.kind == Kind::Value || place.kind == Kind::BigValue) fitPanelFont(place);
 }
 
 // One font for the labels of a run of the status panel, small enough for
@@ -213,62 +211,43 @@ void ssqx::fitPanelFont(const ssqx_layout::Placement& place)
 }
 
 // Creates the i-th control of a placement with its design caption and
-// colour and binds it to its member.
+// colour.
 QWidget* ssqx::create(const ssqx_layout::Placement& place, int i, QWidget* parent)
 {
     const QString caption = QString::fromUtf8(ssqx_layout::captionOf(place, i));
-    const int index = place.first + i;
-    QWidget* w = nullptr;
     switch (place.kind) {
     case Kind::Frame: {
         auto* frame = new Frame(parent);
         frame->setTitle(caption);
-        this->*memberOf(kFrames, place.name) = frame;
-        w = frame;
-        break;
+        return frame;
     }
     case Kind::Label:
     case Kind::Value:
+    case Kind::BigValue:
     case Kind::Clock: {
         auto* label = new QLabel(caption, parent);
         styleLabel(label, place);
-        (this->*memberOf(kLabelArrays, place.name)).add(index, label);
-        w = label;
-        break;
+        return label;
     }
-    case Kind::Button: {
-        auto* button = new QPushButton(caption, parent);
-        layout_table::bindButton(*this, kButtons, place.name, button);
-        w = button;
-        break;
-    }
-    case Kind::Combo: {
-        auto* combo = new ComboBox(parent);
-        this->*memberOf(kCombos, place.name) = combo;
-        w = combo;
-        break;
-    }
+    case Kind::Button:
+        return new QPushButton(caption, parent);
+    case Kind::Combo:
+        return new ComboBox(parent);
     case Kind::Option: {
         auto* option = new OptionButton(parent);
         option->setText(caption);
-        w = Option2.add(index, option);
-        break;
+        return option;
     }
     case Kind::Text: {
+        const int index = layout_table::indexOf(place, i);
         auto* box = new QLineEdit(caption, parent);
         setBackColor(box, QColor::fromRgb(place.back));
         onGotFocus(box, [this, index] { T_3RW_GotFocus(index); });
         onLostFocus(box, [this, index] { T_3RW_LostFocus(index); });
-        w = T_3RW.add(index, box);
-        break;
+        return box;
     }
     }
-    return w;
-}
-
-void ssqx::connectHandlers()
-{
-    layout_table::connectButtons(*this, kButtons);
+    return nullptr;
 }
 
 void ssqx::setTrend(std::unique_ptr<MainTrend> trend)
@@ -280,8 +259,8 @@ void ssqx::setTrend(std::unique_ptr<MainTrend> trend)
 
 void ssqx::fillLists()
 {
-    for (const auto& list : ssqx_layout::lists()) {
-        ComboBox* combo = this->*memberOf(kCombos, list.name);
+    for (const auto& list : ssqx_layout::kLists) {
+        ComboBox* combo = this->*layout_table::memberOf<ComboBox * ssqx::*>(kMembers, list.name);
         for (const char* entry : list.entries)
             combo->AddItem(qs(entry));
         for (int n = list.from; list.entries.empty() && n <= list.to; ++n)

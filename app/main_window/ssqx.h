@@ -88,7 +88,6 @@ private:
     void build();
     QWidget* create(const ssqx_layout::Placement& place, int i, QWidget* parent);
     void fitPanelFont(const ssqx_layout::Placement& place);
-    void connectHandlers();
     void fillLists();
     void writeSetPoint(QLineEdit* box, int reg, QPushButton* button);
     void toggleCoil(int coil);

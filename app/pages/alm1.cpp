@@ -42,9 +42,12 @@ const Group kGroups[] = {
     {"ALARM2", {30, 1680, 5025, 1635}, 3, 3},
     {"加热器断线报警", {30, 3390, 5025, 1155}, 6, 2},
 };
-constexpr int kFirstRowTop = 300;
-constexpr int kRowStep = 420;
-constexpr entry_rows::RowColumns kColumns{120, 1740, 1890, 645, 2580, 645, 0, 0, 3285, 1700, 300};
+constexpr layout_table::RowColumns kColumns{.caption = {120, 1740},
+                                            .value = {1890, 645},
+                                            .entry = {2580, 645},
+                                            .help = {3285, 1700},
+                                            .firstTop = 300,
+                                            .pitch = 420};
 constexpr TwipsRect kReturn{2070, 4650, 1245, 465};
 constexpr int kClientWidth = 5115;
 constexpr int kClientHeight = 5235;
@@ -82,7 +85,7 @@ ALM1::ALM1()
                                            kEntryBack,
                                            {}};
             const auto controls =
-                entry_rows::addRow(frame, kColumns, kFirstRowTop + k * kRowStep, look);
+                entry_rows::addRow(frame, kColumns, layout_table::lineTop(kColumns, k), look);
             Caption.add(i, controls.caption);
             D_4W.add(i, controls.value);
             T_3RW.add(i, controls.entry);

@@ -58,27 +58,26 @@ Frame* addGroup(QWidget* window, const TwipsRect& rect, const QString& caption)
     return frame;
 }
 
-RowControls addRow(QWidget* parent, const RowColumns& c, int top, const RowLook& look)
+RowControls addRow(QWidget* parent, const layout_table::RowColumns& c, int top, const RowLook& look)
 {
+    const auto rect = [top](layout_table::Span column) {
+        return TwipsRect{column.x, top, column.w, kRowHeight};
+    };
     RowControls row;
-    if (c.captionWidth > 0)
-        row.caption = addText(parent, {c.captionLeft, top, c.captionWidth, c.height}, look.caption);
-    if (c.valueWidth > 0) {
-        row.value = addControl<QLabel>(parent, {c.valueLeft, top, c.valueWidth, c.height});
+    if (c.caption.w > 0) row.caption = addText(parent, rect(c.caption), look.caption);
+    if (c.value.w > 0) {
+        row.value = addControl<QLabel>(parent, rect(c.value));
         row.value->setFrameShape(QFrame::Panel);
         row.value->setFrameShadow(QFrame::Sunken);
         row.value->setAlignment(Qt::AlignCenter);
         setBackColor(row.value, QColor::fromRgb(look.valueBack));
     }
-    if (c.entryWidth > 0) {
-        row.entry = addControl<QLineEdit>(parent, {c.entryLeft, top, c.entryWidth, c.height});
+    if (c.entry.w > 0) {
+        row.entry = addControl<QLineEdit>(parent, rect(c.entry));
         setBackColor(row.entry, QColor::fromRgb(look.entryBack));
     }
-    if (c.buttonWidth > 0)
-        row.button = addControl<QPushButton>(parent, {c.buttonLeft, top, c.buttonWidth, c.height},
-                                             look.button);
-    if (c.helpWidth > 0)
-        row.help = addText(parent, {c.helpLeft, top, c.helpWidth, c.height}, look.help);
+    if (c.button.w > 0) row.button = addControl<QPushButton>(parent, rect(c.button), look.button);
+    if (c.help.w > 0) row.help = addText(parent, rect(c.help), look.help);
     return row;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/coding.h"
+#include "platform/layout_table.h"
 #include "platform/twips.h"
 
 #include <QRgb>
@@ -54,16 +55,8 @@ private:
     std::set<int> marked_;
 };
 
-// Where the controls of a row sit inside their frame, left to right
-// (twips). A width of 0 leaves that control out.
-struct RowColumns {
-    int captionLeft, captionWidth;
-    int valueLeft, valueWidth;
-    int entryLeft, entryWidth;
-    int buttonLeft, buttonWidth;
-    int helpLeft, helpWidth;
-    int height;
-};
+// Every control of an entry row is this high (twips).
+inline constexpr int kRowHeight = 300;
 
 // The fixed texts and colours of a row; colours as 0xRRGGBB.
 struct RowLook {
@@ -88,8 +81,9 @@ Frame* addGroup(QWidget* window, const TwipsRect& rect, const QString& caption);
 
 // Builds a row at `top` inside `parent`: the caption label, the value label
 // (a sunken panel, empty), the entry box (empty), the button and the help
-// label, each where `columns` puts it.
-RowControls addRow(QWidget* parent, const RowColumns& columns, int top, const RowLook& look);
+// label, each where `columns` puts it; a column of width 0 is left out.
+RowControls addRow(QWidget* parent, const layout_table::RowColumns& columns, int top,
+                   const RowLook& look);
 
 // The tab order of the window: each control after the one before it.
 void setTabOrder(std::span<QWidget* const> order);

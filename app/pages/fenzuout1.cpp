@@ -25,10 +25,18 @@ constexpr int kFirstReadCount = 64;
 constexpr int kSecondReadRegister = layout::kEnableRegister + kFirstReadCount;
 constexpr int kSecondReadCount = 32;
 
-const std::pair<const char*, QLabel * Fenzuout1::*> kLabels[] = {
+// The members of the page that the layout's names stand for.
+constexpr layout_table::Member<Fenzuout1> kMembers[] = {
+    {"Command1", &Fenzuout1::Command1, &Fenzuout1::Command1_Click},
+    {"Combo30", &Fenzuout1::Combo30},
+    {"MSFlexGrid1", &Fenzuout1::MSFlexGrid1},
+    {"Text1", &Fenzuout1::Text1},
     {"Label1", &Fenzuout1::Label1},
     {"Label2", &Fenzuout1::Label2},
+    {"D_4WRWC", &Fenzuout1::D_4WRWC},
+    {"StatusBar1", &Fenzuout1::StatusBar1},
 };
+static_assert(layout_table::bindsEvery(layout::kPlacements, kMembers));
 
 } // namespace
 
@@ -44,23 +52,17 @@ Fenzuout1::Fenzuout1()
 
 void Fenzuout1::build()
 {
+    layout_table::Controls controls;
+    const auto made = layout_table::buildRuns(
+        *this, layout::kPlacements, kMembers, controls,
+        [this](const layout::Placement& place, int, QWidget*) { return create(place); });
     QWidget* previous = nullptr;
-    for (const auto& place : layout::placements()) {
-        QWidget* w = create(place);
-        placeTwips(w, {place.x, place.y, place.w, place.h});
-        if (w->focusPolicy() != Qt::NoFocus) {
-            if (previous) setTabOrder(previous, w);
-            previous = w;
-        }
+    for (QWidget* w : made) {
+        if (w->focusPolicy() == Qt::NoFocus) continue;
+        if (previous) setTabOrder(previous, w);
+        previous = w;
     }
-    StatusBar1 = new StatusBar(this);
-    StatusBar1->setObjectName("StatusBar1");
-    for (const auto& panel : layout::statusPanels())
-        StatusBar1->addPanel(PanelStyle::Text, panel.width, qs(panel.text));
-    placeTwips(StatusBar1, {0, layout::kClientHeight - layout::kStatusBarHeight,
-                            layout::kClientWidth, layout::kStatusBarHeight});
 
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Combo30, &QComboBox::activated, this, [this] { enableChosen_ = true; });
     connect(Combo30->lineEdit(), &QLineEdit::textEdited, this, [this] { enableChosen_ = true; });
     onLostFocus(Combo30, [this] { Combo30_LostFocus(); });
@@ -69,11 +71,10 @@ void Fenzuout1::build()
     Command1->setFocus();
 }
 
-// Creates a control of the layout with its design caption and colour and
-// binds it to its member.
+// Creates a control of the layout with its design caption and colour.
 QWidget* Fenzuout1::create(const layout::Placement& place)
 {
-    const QString caption = qs(place.caption);
+    const QString caption = qs(place.captions);
     QWidget* w = nullptr;
     switch (place.kind) {
     case Kind::Label:
@@ -83,30 +84,32 @@ QWidget* Fenzuout1::create(const layout::Placement& place)
             label->setFrameShape(QFrame::Panel);
             label->setFrameShadow(QFrame::Sunken);
             label->setAlignment(Qt::AlignCenter);
-            D_4WRWC.add(place.index, label);
-        } else {
-            if (const auto member = layout_table::memberOf(kLabels, place.name))
-                this->*member = label;
         }
         w = label;
         break;
     }
     case Kind::Combo:
-        w = Combo30 = new ComboBox(this);
+        w = new ComboBox(this);
         break;
     case Kind::Button:
-        w = Command1 = new QPushButton(caption, this);
+        w = new QPushButton(caption, this);
         break;
     case Kind::Grid:
-        w = MSFlexGrid1 = new FlexGrid(this);
+        w = new FlexGrid(this);
         break;
     case Kind::Editor:
-        w = Text1 = new QLineEdit(this);
-        Text1->setVisible(false);
+        w = new QLineEdit(this);
+        w->setVisible(false);
+        break;
+    case Kind::Status: {
+        auto* bar = new StatusBar(this);
+        for (const auto& panel : layout::statusPanels())
+            bar->addPanel(PanelStyle::Text, panel.width, qs(panel.text));
+        w = bar;
         break;
     }
+    }
     if (place.back) setBackColor(w, QColor::fromRgb(place.back));
-    w->setObjectName(QString::fromStdString(layout_table::controlName(place.name, place.index)));
     return w;
 }
 

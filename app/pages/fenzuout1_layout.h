@@ -3,6 +3,7 @@
 // columns with the register field, range and coding of each, and the
 // enable list.
 #include "core/coding.h"
+#include "platform/layout_table.h"
 
 #include <cstdint>
 #include <span>
@@ -31,20 +32,33 @@ enum class Kind {
     Button, // command button
     Grid,   // the group grid
     Editor, // the grid's cell editor, hidden until a cell is chosen
+    Status, // the status bar along the bottom edge
 };
 
-struct Placement {
-    Kind kind;
-    const char* name;
-    int index; // -1: a single control, not an array element
-    int x, y, w, h;
-    const char* caption;
-    std::uint32_t back = 0; // 0xRRGGBB; 0 keeps the style's colour
-};
+using Placement = layout_table::Placement<Kind>;
+
+inline constexpr int kStatusBarHeight = 330;
+inline constexpr std::uint32_t kWhite = 0xFFFFFF;
+inline constexpr std::uint32_t kEditorBack = 0xFFE0C0;
 
 // In creation order, which is also the tab order: the return button first,
 // so it has the focus when the page opens, the enable list second.
-std::span<const Placement> placements();
+using K = Kind;
+// clang-format off
+inline constexpr Placement kPlacements[] = {
+    {.kind = K::Button, .name = "Command1", .rect = {5520, 6750, 1305, 405}, .captions = "返回"},
+    {.kind = K::Combo, .name = "Combo30", .rect = {3900, 90, 2115, 330}},
+    {.kind = K::Grid, .name = "MSFlexGrid1", .rect = {30, 480, 6885, 6135}},
+    {.kind = K::Editor, .name = "Text1", .rect = {0, 0, 1500, 285}, .back = kEditorBack},
+    {.kind = K::Label, .name = "Label1", .rect = {1620, 120, 960, 270}, .captions = "当前功能"},
+    {.kind = K::Value, .name = "D_4WRWC", .first = 0, .rect = {2610, 90, 1200, 330}, .back = kWhite},
+    {.kind = K::Label, .name = "Label2", .rect = {120, 6720, 5300, 270},
+     .captions = "更改数据用鼠标选中单元格，输入数据后按回车确认"},
+    {.kind = K::Status, .name = "StatusBar1",
+     .rect = {0, kClientHeight - kStatusBarHeight, kClientWidth, kStatusBarHeight}},
+};
+// clang-format on
+static_assert(layout_table::parentsComeFirst(kPlacements));
 
 // A grid column: the group field it edits and the entries it accepts (both
 // bounds accepted, tested on the number as typed).
@@ -62,9 +76,8 @@ std::span<const Column> columns();
 // The enable list: its entries in order; the first is shown at load.
 std::span<const char* const> enableEntries();
 
-// The status bar along the bottom edge and its four panels: the fixed
-// texts, empty where the page writes the row and column.
-inline constexpr int kStatusBarHeight = 330;
+// The four panels of the status bar: the fixed texts, empty where the page
+// writes the row and column.
 struct Panel {
     const char* text;
     int width; // twips; the last panel takes the rest

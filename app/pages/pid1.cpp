@@ -38,18 +38,22 @@ const Field& fieldOf(int i)
     return kFields[i % kFieldsPerGroup];
 }
 
-// Layout in twips: five groups one below the other, each of two rows
+// Layout in twips: five groups one below the other, each of two lines
 // (P1 I1 D1 above, P2 I2 D2 below) in three columns.
 const char* const kGroupCaptions[kGroups] = {"第一组PID", "第二组PID", "第三组PID", "第四组PID",
                                              "第五组PID"};
 constexpr TwipsRect kFirstGroup{30, 60, 15225, 1125};
 constexpr int kGroupStep = 1170;
-constexpr int kRowTops[2] = {240, 600};
-constexpr entry_rows::RowColumns kColumns[3] = {
-    {120, 1290, 1410, 1200, 2640, 1200, 0, 0, 3900, 960, 300},
-    {4890, 1470, 6360, 1200, 7590, 1200, 0, 0, 8850, 1260, 300},
-    {10170, 1530, 11700, 1200, 12930, 1200, 0, 0, 14190, 990, 300},
+// clang-format off
+constexpr layout_table::RowColumns kColumns[3] = {
+    {.caption = {120, 1290},   .value = {1410, 1200},  .entry = {2640, 1200},  .help = {3900, 960},
+     .firstTop = 240, .pitch = 360},
+    {.caption = {4890, 1470},  .value = {6360, 1200},  .entry = {7590, 1200},  .help = {8850, 1260},
+     .firstTop = 240, .pitch = 360},
+    {.caption = {10170, 1530}, .value = {11700, 1200}, .entry = {12930, 1200}, .help = {14190, 990},
+     .firstTop = 240, .pitch = 360},
 };
+// clang-format on
 constexpr TwipsRect kReturn{6780, 6000, 1455, 465};
 constexpr int kClientWidth = 15315;
 constexpr int kClientHeight = 6600;
@@ -77,7 +81,9 @@ PID1::PID1()
                                            kValueBack,
                                            kEntryBack,
                                            {}};
-            const auto row = entry_rows::addRow(frame, kColumns[k % 3], kRowTops[k / 3], look);
+            const layout_table::RowColumns& columns = kColumns[k % 3];
+            const auto row =
+                entry_rows::addRow(frame, columns, layout_table::lineTop(columns, k / 3), look);
             Caption.add(i, row.caption);
             D_4WRWC.add(i, row.value);
             Text1C.add(i, row.entry);

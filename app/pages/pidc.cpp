@@ -40,22 +40,32 @@ const Row kRows[] = {
 };
 constexpr int kRowCount = static_cast<int>(std::size(kRows));
 
-// Layout in twips.
+// Layout in twips: caption, value, entry, "DOWN" and help of a row; rows
+// 360 twips apart, 390 in the third box.
+constexpr layout_table::RowColumns kColumns{.caption = {120, 2010},
+                                            .value = {2160, 1000},
+                                            .entry = {3240, 1000},
+                                            .button = {4320, 780},
+                                            .help = {5180, 1900},
+                                            .firstTop = 300,
+                                            .pitch = 360};
+constexpr layout_table::RowColumns kWideColumns = [] {
+    layout_table::RowColumns columns = kColumns;
+    columns.pitch = 390;
+    return columns;
+}();
+
 struct Group {
     const char* caption;
     TwipsRect rect;
-    int firstRow, rowCount, rowStep;
+    int firstRow, rowCount;
+    const layout_table::RowColumns& columns;
 };
 const Group kGroups[] = {
-    {"PID1 设置", {30, 30, 7185, 2175}, 0, 5, 360},
-    {"PID2 设置", {30, 2280, 7185, 2565}, 5, 6, 360},
-    {"", {30, 4860, 7185, 2325}, 11, 5, 390},
+    {"PID1 设置", {30, 30, 7185, 2175}, 0, 5, kColumns},
+    {"PID2 设置", {30, 2280, 7185, 2565}, 5, 6, kColumns},
+    {"", {30, 4860, 7185, 2325}, 11, 5, kWideColumns},
 };
-constexpr int kFirstRowTop = 300;
-// caption, value, entry, "DOWN" and help (left, width each), then the height
-// Caption, value, entry, "DOWN" and help (left and width each), then the height.
-constexpr entry_rows::RowColumns kColumns{120,  2010, 2160, 1000, 3240, 1000,
-                                          4320, 780,  5180, 1900, 300};
 constexpr TwipsRect kReturn{2880, 7290, 1455, 465};
 constexpr int kClientWidth = 7245;
 constexpr int kClientHeight = 7905;
@@ -79,8 +89,8 @@ PIDC::PIDC()
             const entry_rows::RowLook look{QString::fromUtf8(kRows[i].caption),
                                            QString::fromUtf8(kRows[i].help), kValueBack, kEntryBack,
                                            QStringLiteral("DOWN")};
-            const auto row =
-                entry_rows::addRow(frame, kColumns, kFirstRowTop + k * group.rowStep, look);
+            const auto row = entry_rows::addRow(frame, group.columns,
+                                                layout_table::lineTop(group.columns, k), look);
             Caption.add(i, row.caption);
             D_4W.add(i, row.value);
             T_3RW.add(i, row.entry);

@@ -22,13 +22,23 @@ constexpr int kCurrentCurveRegister = 7;
 constexpr int kSettingsCount = 16;
 constexpr int kUploadBlock = 64;
 
-// Members of the page named as the layout names them.
-const std::pair<const char*, ComboBox * Tech::*> kCombos[] = {
-    {"CB1", &Tech::CB1}, {"CB2", &Tech::CB2}, {"CB3", &Tech::CB3},       {"CB4", &Tech::CB4},
-    {"CB5", &Tech::CB5}, {"CB6", &Tech::CB6}, {"Combo4", &Tech::Combo4},
-};
+// The members of the page that the layout's names stand for; a button with
+// its click handler.
+using Member = layout_table::Member<Tech>;
+// clang-format off
+constexpr Member kMembers[] = {
+    {"Frame2", &Tech::Frame2}, {"Frame3", &Tech::Frame3},
 
-const layout_table::Button<Tech> kButtons[] = {
+    {"CB1", &Tech::CB1}, {"CB2", &Tech::CB2}, {"CB3", &Tech::CB3}, {"CB4", &Tech::CB4},
+    {"CB5", &Tech::CB5}, {"CB6", &Tech::CB6}, {"Combo4", &Tech::Combo4},
+    {"TextA", &Tech::TextA},
+
+    {"Label1", &Tech::Label1},   {"Label3", &Tech::Label3}, {"Label4", &Tech::Label4},
+    {"Label5", &Tech::Label5},   {"Label6", &Tech::Label6}, {"Label7", &Tech::Label7},
+    {"Label8", &Tech::Label8},   {"Label10", &Tech::Label10},
+    {"Label11", &Tech::Label11}, {"D_4W", &Tech::D_4W},
+
+    {"Command1", &Tech::Command1},
     {"Command1b", &Tech::Command1b, &Tech::Command1b_Click},
     {"Command1c", &Tech::Command1c, &Tech::Command1c_Click},
     {"Command1d", &Tech::Command1d, &Tech::Command1d_Click},
@@ -38,25 +48,13 @@ const layout_table::Button<Tech> kButtons[] = {
     {"Command27", &Tech::Command27, &Tech::Command27_Click},
     {"Command1A", &Tech::Command1A, &Tech::Command1A_Click},
     {"Command11", &Tech::Command11, &Tech::Command11_Click},
-};
 
-using LabelArray = ControlArray<QLabel> Tech::*;
-const std::pair<const char*, LabelArray> kLabelArrays[] = {
-    {"Label1", &Tech::Label1}, {"Label3", &Tech::Label3}, {"Label6", &Tech::Label6},
-    {"Label7", &Tech::Label7}, {"Label8", &Tech::Label8}, {"D_4W", &Tech::D_4W},
+    {"Flxg", &Tech::Flxg}, {"Text1", &Tech::Text1}, {"pt1", &Tech::pt1},
+    {"StatusBar1", &Tech::StatusBar1},
 };
-const std::pair<const char*, QLabel * Tech::*> kLabels[] = {
-    {"Label4", &Tech::Label4},
-    {"Label5", &Tech::Label5},
-    {"Label10", &Tech::Label10},
-    {"Label11", &Tech::Label11},
-};
-const std::pair<const char*, Frame * Tech::*> kFrames[] = {
-    {"Frame2", &Tech::Frame2},
-    {"Frame3", &Tech::Frame3},
-};
-
-using layout_table::memberOf;
+// clang-format on
+static_assert(layout_table::bindsEvery(tech_layout::kPlacements, kMembers));
+static_assert(layout_table::bindsEvery(tech_layout::kLists, kMembers));
 
 // Status bar panels: row and column of the cell last selected, date, time.
 struct Panel {
@@ -89,51 +87,49 @@ Tech::Tech()
 
 void Tech::build()
 {
-    layout_table::buildRuns(
-        tech_layout::placements(), this, controls_,
-        [this](const tech_layout::Placement& place, int i, QWidget* parent) {
-            return create(place.kind, place.name, layout_table::indexOf(place, i),
-                          QString::fromUtf8(layout_table::captionOf(place, i)), place.back, parent);
-        });
+    layout_table::buildRuns(*this, tech_layout::kPlacements, kMembers, controls_,
+                            [this](const tech_layout::Placement& place, int i, QWidget* parent) {
+                                return create(place.kind, place.name,
+                                              QString::fromUtf8(layout_table::captionOf(place, i)),
+                                              place.back, parent);
+                            });
     Text1->hide();
 }
 
 // The twelve settings, each a row of caption, entry control, value label
-// and "DOWN" button in its column group.
+// and "DOWN" button in its column group. Their names come from the settings
+// table at run time: a name without its member throws when the page is made.
 void Tech::buildSettings()
 {
+    using layout_table::kSingle;
     const auto groups = tech_layout::settingGroups();
     for (const auto& s : tech_layout::kSettings) {
-        const auto& g = groups[s.group];
-        const int top = tech_layout::kSettingTops[s.row];
-        const int h = tech_layout::kSettingHeight;
+        const layout_table::RowColumns& g = groups[s.group];
+        const int top = layout_table::lineTop(g, s.row);
         const bool list = s.coding == ParamCoding::Code;
         const auto place = [&](Kind kind, const char* name, int index, const QString& caption,
-                               std::uint32_t back, const tech_layout::Column& c) {
-            QWidget* w =
-                controls_.add(create(kind, name, index, caption, back, Frame3), name, index);
-            placeTwips(w, {c.x, top, c.w, h});
+                               std::uint32_t back, layout_table::Span column) {
+            QWidget* w = controls_.add(create(kind, name, caption, back, Frame3), name, index);
+            placeTwips(w, {column.x, top, column.w, tech_layout::kSettingHeight});
+            layout_table::bind(*this, kMembers, name, index, w);
         };
         place(Kind::Label, "Label1", s.k, qs(s.caption), 0, g.caption);
-        place(list ? Kind::Combo : Kind::Text, s.entry, list ? -1 : s.k, {}, 0xFFFFFF, g.entry);
+        place(list ? Kind::Combo : Kind::Text, s.entry, list ? kSingle : s.k, {}, 0xFFFFFF,
+              g.entry);
         place(Kind::Value, "Label3", s.k, {}, tech_layout::kSettingValueBack, g.value);
-        place(Kind::Button, s.button, list ? -1 : s.k, "DOWN", 0, g.button);
+        place(Kind::Button, s.button, list ? kSingle : s.k, "DOWN", 0, g.button);
     }
 }
 
-// Creates a control with its design caption and colour and binds it to its
-// member.
-QWidget* Tech::create(Kind kind, const std::string& name, int index, const QString& caption,
-                      std::uint32_t back, QWidget* parent)
+// Creates a control with its design caption and colour.
+QWidget* Tech::create(Kind kind, std::string_view name, const QString& caption, std::uint32_t back,
+                      QWidget* parent)
 {
-    QWidget* w = nullptr;
     switch (kind) {
     case Kind::Frame: {
         auto* frame = new Frame(parent);
         frame->setTitle(caption);
-        this->*memberOf(kFrames, name) = frame;
-        w = frame;
-        break;
+        return frame;
     }
     case Kind::Label:
     case Kind::Value: {
@@ -148,56 +144,34 @@ QWidget* Tech::create(Kind kind, const std::string& name, int index, const QStri
             label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         }
         if (back) setBackColor(label, QColor::fromRgb(back));
-        if (index >= 0)
-            (this->*memberOf(kLabelArrays, name)).add(index, label);
-        else
-            this->*memberOf(kLabels, name) = label;
-        w = label;
-        break;
+        return label;
     }
-    case Kind::Button: {
-        auto* button = new QPushButton(caption, parent);
-        if (index >= 0) Command1.add(index, button);
-        layout_table::bindButton(*this, kButtons, name, button);
-        w = button;
-        break;
-    }
-    case Kind::Combo: {
-        auto* combo = new ComboBox(parent);
-        this->*memberOf(kCombos, name) = combo;
-        w = combo;
-        break;
-    }
+    case Kind::Button:
+        return new QPushButton(caption, parent);
+    case Kind::Combo:
+        return new ComboBox(parent);
     case Kind::Text:
     case Kind::Editor: {
         auto* box = new QLineEdit(parent);
         setBackColor(box, QColor::fromRgb(back));
-        if (kind == Kind::Editor)
-            Text1 = box;
-        else
-            TextA.add(index, box);
-        w = box;
-        break;
+        return box;
     }
     case Kind::Grid:
-        w = Flxg = new FlexGrid(parent);
-        break;
+        return new FlexGrid(parent);
     case Kind::Picture:
-        w = pt1 = new PictureBox(parent);
-        break;
-    case Kind::Status:
-        StatusBar1 = new StatusBar(parent);
+        return new PictureBox(parent);
+    case Kind::Status: {
+        auto* bar = new StatusBar(parent);
         for (const Panel& p : kPanels)
-            StatusBar1->addPanel(p.style, p.width, qs(p.text));
-        w = StatusBar1;
-        break;
+            bar->addPanel(p.style, p.width, qs(p.text));
+        return bar;
     }
-    return w;
+    }
+    return nullptr;
 }
 
 void Tech::connectHandlers()
 {
-    layout_table::connectButtons(*this, kButtons);
     for (const auto& [k, button] : Command1)
         connect(button, &QPushButton::clicked, this, [this, k = k] { Command1_Click(k); });
     Flxg->onClick = [this] { Flxg_Click(); };
@@ -227,8 +201,8 @@ void Tech::setUpGrid()
 
 void Tech::fillLists()
 {
-    for (const auto& list : tech_layout::lists()) {
-        ComboBox* combo = this->*memberOf(kCombos, list.name);
+    for (const auto& list : tech_layout::kLists) {
+        ComboBox* combo = this->*layout_table::memberOf<ComboBox * Tech::*>(kMembers, list.name);
         for (const char* entry : list.entries)
             combo->AddItem(qs(entry));
         combo->setListIndex(0);

@@ -17,7 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <string>
+#include <string_view>
 
 class Tech : public Form {
 public:
@@ -106,8 +106,8 @@ public:
 
 private:
     void build();
-    QWidget* create(tech_layout::Kind kind, const std::string& name, int index,
-                    const QString& caption, std::uint32_t back, QWidget* parent);
+    QWidget* create(tech_layout::Kind kind, std::string_view name, const QString& caption,
+                    std::uint32_t back, QWidget* parent);
     void buildSettings();
     void connectHandlers();
     void setUpGrid();

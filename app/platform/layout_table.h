@@ -1,32 +1,54 @@
 #pragma once
-// A window built from a layout table in twips: runs of controls, each
-// control's design caption, its name ("Name" or "Name(index)") and the lookup
-// of the window's member that a name stands for.
+// A window built from layout tables in twips: runs of controls with their
+// design captions and names ("Name" or "Name(index)"), the window's members
+// that the names stand for, and the columns of a row of controls.
+#include "platform/control_array.h"
+#include "platform/controls.h"
+#include "platform/flex_grid.h"
+#include "platform/frame_control.h"
+#include "platform/picture_box.h"
+#include "platform/status_bar.h"
 #include "platform/twips.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 namespace layout_table {
 
-// `count` controls `name`(first), (first + 1), ..., the i-th placed at
-// (x + i * dx, y + i * dy) inside `parent` (nullptr: the window itself), in
-// twips. A single control has first -1, count 1. `captions` holds the design
-// captions with "|" between the controls'; the last one repeats.
-template <class Kind> struct Run {
+// The index of a single control, not an element of a control array.
+inline constexpr int kSingle = -1;
+
+// From one control of a run to the next, in twips.
+struct Step {
+    int dx = 0, dy = 0;
+};
+
+// A run of `count` controls of one kind: name(first), name(first + 1), ...,
+// or the single control `name`. The first stands at `rect` inside `parent`
+// (a control of a run before it; nullptr: the window), each next one a step
+// further, in twips. `captions` holds the design captions with "|" between
+// the controls'; the last one repeats.
+template <class Kind> struct Placement {
     Kind kind;
     const char* name;
-    int first;
-    int count;
-    const char* parent;
-    int x, y, w, h;
-    int dx, dy;
+    int first = kSingle;
+    int count = 1;
+    const char* parent = nullptr;
+    TwipsRect rect;
+    Step step = {};
     const char* captions = "";
     std::uint32_t back = 0; // 0xRRGGBB; 0 keeps the style's colour
 };
@@ -34,18 +56,39 @@ template <class Kind> struct Run {
 // The design caption of the i-th control (0-based) of a run's `captions`.
 std::string_view captionOf(const char* captions, int i);
 
-template <class Kind> std::string_view captionOf(const Run<Kind>& run, int i)
+template <class Kind> std::string_view captionOf(const Placement<Kind>& run, int i)
 {
     return captionOf(run.captions, i);
 }
 
-// The index of the i-th control of a run; -1 for a single control.
-template <class Kind> int indexOf(const Run<Kind>& run, int i)
+// The index of the i-th control of a run; kSingle for a single control.
+template <class Kind> constexpr int indexOf(const Placement<Kind>& run, int i)
 {
-    return run.first < 0 ? -1 : run.first + i;
+    return run.first == kSingle ? kSingle : run.first + i;
 }
 
-// "Name" for a single control (index -1), "Name(index)" for an array element.
+// The place of the i-th control of a run in its parent.
+template <class Kind> constexpr TwipsRect rectOf(const Placement<Kind>& run, int i)
+{
+    return {run.rect.Left + i * run.step.dx, run.rect.Top + i * run.step.dy, run.rect.Width,
+            run.rect.Height};
+}
+
+// True when the parent of every run is a run before it, so that it is made
+// first. Meant for static_assert, which does not compile otherwise.
+template <class Runs> consteval bool parentsComeFirst(const Runs& runs)
+{
+    for (auto run = std::begin(runs); run != std::end(runs); ++run) {
+        if (!run->parent) continue;
+        auto before = std::begin(runs);
+        while (before != run && std::string_view(before->name) != run->parent)
+            ++before;
+        if (before == run) throw "a parent after its child";
+    }
+    return true;
+}
+
+// "Name" for a single control (index kSingle), "Name(index)" for an array element.
 std::string controlName(std::string_view name, int index);
 
 // The controls of a window under their names.
@@ -60,52 +103,134 @@ private:
     std::map<std::string, QWidget*, std::less<>> byName_;
 };
 
-// Makes the controls of `runs` in order, the i-th of a run by
-// create(run, i, parent), names them and puts them in place. A run's parent
-// is a control made before it.
-template <class Runs, class Create>
-void buildRuns(const Runs& runs, QWidget* window, Controls& controls, Create&& create)
-{
-    for (const auto& run : runs) {
-        QWidget* parent = run.parent ? controls.at(run.parent) : window;
-        for (int i = 0; i < run.count; ++i) {
-            QWidget* w = controls.add(create(run, i, parent), run.name, indexOf(run, i));
-            placeTwips(w, {run.x + i * run.dx, run.y + i * run.dy, run.w, run.h});
-        }
-    }
-}
+// ---------------------------------------------------------------- members
 
-// The member that a table of (name, member) pairs gives `name`; a null
-// member when the table has none.
-template <class Table> auto memberOf(const Table& table, std::string_view name)
-{
-    for (const auto& entry : table)
-        if (name == entry.first) return entry.second;
-    return decltype(table[0].second){};
-}
+// A member of Window that a name of the layout stands for: a control, or a
+// control array, which takes the control under its index. A command button
+// may name its click handler.
+template <class Window, class... Control>
+using MemberPointer = std::variant<Control * Window::*..., ControlArray<Control> Window::*...>;
 
-// A command button of a window: its name in the layout, its member and its
-// click handler.
-template <class Window> struct Button {
+template <class Window> struct Member {
     const char* name;
-    QPushButton* Window::*member;
-    void (Window::*click)();
+    MemberPointer<Window, Frame, QLabel, QPushButton, ComboBox, QLineEdit, OptionButton, FlexGrid,
+                  PictureBox, StatusBar>
+        member;
+    void (Window::*click)() = nullptr;
 };
 
-// Binds `button` to the member of `window` that its name gives, if any.
-template <class Window, class Buttons>
-void bindButton(Window& window, const Buttons& buttons, std::string_view name, QPushButton* button)
+// The entry of `members` named `name`. Not a constant expression for a name
+// that `members` lacks, so that a lookup made at compile time does not
+// compile; at run time it throws std::out_of_range.
+template <class Members>
+constexpr const auto& findMember(const Members& members, std::string_view name)
 {
-    for (const Button<Window>& b : buttons)
-        if (name == b.name) window.*b.member = button;
+    for (const auto& m : members)
+        if (name == m.name) return m;
+    throw std::out_of_range("no member named " + std::string(name));
 }
 
-// Connects the click of every button to its handler.
-template <class Window, class Buttons> void connectButtons(Window& window, const Buttons& buttons)
+// The member of type M (ComboBox* Window::*, ...) named `name`; as findMember,
+// and not one either when that member is of another type.
+template <class M, class Members>
+constexpr M memberOf(const Members& members, std::string_view name)
 {
-    for (const Button<Window>& b : buttons)
-        QObject::connect(window.*b.member, &QPushButton::clicked, &window,
-                         [&window, click = b.click] { (window.*click)(); });
+    if (const M* m = std::get_if<M>(&findMember(members, name).member)) return *m;
+    throw std::out_of_range("member " + std::string(name) + " is of another type");
+}
+
+// True when `members` holds the name of every element of `named` (runs of a
+// layout, lists, ...). Meant for static_assert, which does not compile while
+// a name lacks its member.
+template <class Named, class Members>
+consteval bool bindsEvery(const Named& named, const Members& members)
+{
+    for (const auto& n : named)
+        (void)findMember(members, n.name);
+    return true;
+}
+
+namespace detail {
+
+template <class> struct ArrayOf;
+template <class Control> struct ArrayOf<ControlArray<Control>> {
+    using element = Control;
+};
+
+template <class Control> Control* as(QWidget* control, std::string_view name)
+{
+    auto* typed = dynamic_cast<Control*>(control);
+    if (!typed)
+        throw std::logic_error("control " + std::string(name) + " is not of its member's type");
+    return typed;
+}
+
+} // namespace detail
+
+// Puts `control` into the member of `window` that `name` stands for (an
+// array takes it under `index`) and connects a button to its click handler.
+template <class Window, class Members>
+void bind(Window& window, const Members& members, std::string_view name, int index,
+          QWidget* control)
+{
+    const Member<Window>& m = findMember(members, name);
+    std::visit(
+        [&](auto member) {
+            using Held = std::remove_reference_t<decltype(window.*member)>;
+            if constexpr (std::is_pointer_v<Held>)
+                window.*member = detail::as<std::remove_pointer_t<Held>>(control, name);
+            else
+                (window.*member)
+                    .add(index, detail::as<typename detail::ArrayOf<Held>::element>(control, name));
+        },
+        m.member);
+    if (m.click)
+        QObject::connect(detail::as<QPushButton>(control, name), &QPushButton::clicked, &window,
+                         [&window, click = m.click] { (window.*click)(); });
+}
+
+// Makes the controls of `runs` in order, the i-th of a run by
+// create(run, i, parent); names each, puts it in place and binds it to its
+// member. A run's parent is a control made before it. Gives the controls in
+// the order made.
+template <class Window, class Runs, class Members, class Create>
+std::vector<QWidget*> buildRuns(Window& window, const Runs& runs, const Members& members,
+                                Controls& controls, Create&& create)
+{
+    std::vector<QWidget*> made;
+    for (const auto& run : runs) {
+        QWidget* parent = run.parent ? controls.at(run.parent) : &window;
+        for (int i = 0; i < run.count; ++i) {
+            const int index = indexOf(run, i);
+            QWidget* w = controls.add(create(run, i, parent), run.name, index);
+            placeTwips(w, rectOf(run, i));
+            bind(window, members, run.name, index, w);
+            made.push_back(w);
+        }
+    }
+    return made;
+}
+
+// ---------------------------------------------------------------- rows
+
+// Left and width of a control of a row, in twips; a width of 0 leaves the
+// control out.
+struct Span {
+    int x = 0, w = 0;
+};
+
+// Where the controls of a row stand, left to right, and the lines that rows
+// stand on: the Top of line 0 and the distance between lines (twips, in the
+// rows' container).
+struct RowColumns {
+    Span caption = {}, value = {}, entry = {}, button = {}, help = {};
+    int firstTop = 0, pitch = 0;
+};
+
+// The Top of line `line` (fractions allowed), to the nearest twip.
+constexpr int lineTop(const RowColumns& columns, double line)
+{
+    return columns.firstTop + static_cast<int>(line * columns.pitch + 0.5);
 }
 
 } // namespace layout_table

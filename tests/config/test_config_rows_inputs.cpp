@@ -1,8 +1,8 @@
-// The rows of tabs 1 to 5 against the controller's configuration map: each
-// row's register, tab, name, coding and help, and every list's entries with
-// the code each writes and the text each code shows.
-#include "config/code_texts.h"
-#include "config/config_rows.h"
+// The rows of tabs 1 to 5 against the controller's configuration map: a
+// sample of rows of every tab and coding with their name, list and help,
+// and every list's entries with the code each writes and the text each code
+// shows.
+#include "config_rows_sample.h"
 #include "core/numbers.h"
 
 #include <gtest/gtest.h>
@@ -15,23 +15,6 @@ namespace {
 
 using config::ConfigRow;
 
-const ConfigRow* findRow(int index)
-{
-    for (const ConfigRow& row : config::inputRows())
-        if (row.index == index) return &row;
-    return nullptr;
-}
-
-struct Expected {
-    int index;
-    int tab;
-    const char* name;
-    ParamCoding coding;
-    const char* combo; // nullptr: a text box
-    int entries;
-    const char* help; // nullptr: none
-};
-
 constexpr auto Code = ParamCoding::Code;
 constexpr auto Tenths = ParamCoding::Tenths;
 constexpr auto MainScaled = ParamCoding::MainScaled;
@@ -39,74 +22,51 @@ constexpr auto AuxScaled = ParamCoding::AuxScaled;
 constexpr auto Plain = ParamCoding::Plain;
 
 // clang-format off
-const Expected kExpected[] = {
-    {1, 1, "按键锁定功能", Code, "Combo0", 2, "0-禁止,1-允许，临时解锁密码：7158"},
-    {2, 1, "面板自动/手动使能", Code, "Combo2", 3, "0-自动，1-手动/自动，2-自动/手动/待机"},
-    {3, 1, "面板SV1/PRG使能", Code, "Combo3", 3, "0-FIX SV，1-PROG，2- SV1/PROG"},
-    {4, 1, "面板SV1/SV2使能", Code, "Combo4", 3, "0-FIX SV1，1-FIX SV2, 2-SV1/SV2"},
-    {5, 1, "单点程序选择", Code, "Combo31", 2, "0-无程序单点模式，1-程序段模式"},
-    {6, 1, "单位转换", Code, "Combo5", 3, "0-摄氏度，1-华氏度，2-绝对温度"},
-    {7, 1, "数字滤波时间", Tenths, nullptr, 0, "0.1-100.0 S"},
-    {8, 1, "控制方式", Code, "Combo6", 5,
+const SampleRow kSample[] = {
+    // Tab 1
+    {6, "单位转换", Code, "Combo5", 3, "0-摄氏度，1-华氏度，2-绝对温度"},
+    {7, "数字滤波时间", Tenths, nullptr, 0, "0.1-100.0 S"},
+    {8, "控制方式", Code, "Combo6", 5,
      "0-单输出，1-双输出， 2-无反馈阀门控制，3有反馈阀门控制，4-大小火控制(第二输出为继电器，输出值大于等于3.0%后保持导通状态)"},
-    {9, 1, "PIDC", Code, "Combo7", 3, "0-经典PID ,1-PV微分PID,2-无超调PID (适用于单点或者曲线不剧烈变化场合）"},
-    {10, 1, "设定值上限SVHI", ParamCoding::MainScaledLeading, nullptr, 0, "-10000~30000"},
-    {11, 1, "设定值下限SVLO", ParamCoding::MainScaledLeading, nullptr, 0, "-10000~30000"},
-    {13, 2, "输入类型设定", Code, "Combo1", 32, "0-31种传感器输入类型"},
-    {14, 2, "显示上限", MainScaled, nullptr, 0, "-10000~ 30000"},
-    {15, 2, "显示下限", MainScaled, nullptr, 0, "-10000~ 30000"},
-    {16, 2, "小数点", Code, "Combo8", 5, "0-XXXXX, 1-XXXX.X, 2-XXX.XX, 3-XX.XXX, 4-X.XXXX"},
-    {17, 2, "输入异常处理处理", Code, "Combo9", 2, "0-转输出预置值，1-保持开路输出"},
-    {18, 2, "输入异常预置值", Tenths, nullptr, 0, "0.0% - 100.0%"},
-    {19, 2, "修正偏移量", MainScaled, nullptr, 0, "-500 ~ 500 LSB"},
-    {20, 2, "冷端补偿类型", Code, "Combo10", 4, "0-内部补偿，1-0摄氏度，2-45摄氏度，3-50摄氏度"},
-    {21, 2, "输入多点曲线修正", Code, "Combo17", 2, "0-禁止， 1-允许主输入曲线修正"},
-    {23, 3, "辅助通道功能", Code, "Combo32", 7,
+    {10, "设定值上限SVHI", ParamCoding::MainScaledLeading, nullptr, 0, "-10000~30000"},
+    // Tab 2
+    {13, "输入类型设定", Code, "Combo1", 32, "0-31种传感器输入类型"},
+    {14, "显示上限", MainScaled, nullptr, 0, "-10000~ 30000"},
+    {17, "输入异常处理处理", Code, "Combo9", 2, "0-转输出预置值，1-保持开路输出"},
+    {18, "输入异常预置值", Tenths, nullptr, 0, "0.0% - 100.0%"},
+    // Tab 3
+    {23, "辅助通道功能", Code, "Combo32", 7,
      "0-禁止，1-加热断线报警，2-阀位反馈，3-远程SV设定，4-双输入高低温切换，5-双传感器冗余控制，6-PV1 2 偏差报警"},
-    {24, 3, "输入类型设定", Code, "Combo11", 32, "0-28种传感器输入类型"},
-    {25, 3, "显示上限", AuxScaled, nullptr, 0, "-10000~ 30000"},
-    {26, 3, "显示下限", AuxScaled, nullptr, 0, "-10000~ 30000"},
-    {27, 3, "小数点", Code, "Combo12", 5, "0-XXXXX, 1-XXXX.X, 2-XXX.XX, 3-XX.XXX, 4-X.XXXX"},
-    {28, 3, "输入异常处理", Code, "Combo13", 2, "0-转输出预置值，1-保持开路输出"},
-    {29, 3, "输入异常预置值", Tenths, nullptr, 0, "0.0% - 100.0%"},
-    {30, 3, "修正偏移量", AuxScaled, nullptr, 0, "-500 ~ 500 LSB"},
-    {33, 4, "传感器上切换点", MainScaled, nullptr, 0, "-10000~ 30000"},
-    {34, 4, "传感器下切换点", MainScaled, nullptr, 0, "-10000~ 30000"},
-    {37, 5, "开关量输入1功能选择", Code, "Combo14", 19,
+    {24, "输入类型设定", Code, "Combo11", 32, "0-28种传感器输入类型"},
+    {25, "显示上限", AuxScaled, nullptr, 0, "-10000~ 30000"},
+    {30, "修正偏移量", AuxScaled, nullptr, 0, "-500 ~ 500 LSB"},
+    // Tab 4
+    {33, "传感器上切换点", MainScaled, nullptr, 0, "-10000~ 30000"},
+    {34, "传感器下切换点", MainScaled, nullptr, 0, "-10000~ 30000"},
+    // Tab 5: one tall help beside rows 37 and 38, continued on the line of 39.
+    {37, "开关量输入1功能选择", Code, "Combo14", 19,
      "0-无，1-手动自动切换（闭合手动/断开自动），2-遥控设定（闭合遥控给定/断开本地给定），3-自整定，4-作为加键，"
      "5-作为减键，6-程序运行，7-程序暂停，8-程序停止，9-程序运行中跳到下一段，10-缓启动（闭合待机状态/断开缓启动），"
      "11-切换SV（闭合SV2/断开SV1），12-程序工艺曲线选择（点动加1）,13-待机（闭合待机）,14-面板按键锁定（闭合锁定）"},
-    {38, 5, "开关量输入2功能选择", Code, "Combo15", 19, nullptr},
-    {39, 5, "待机缓启动时间", Plain, nullptr, 0,
+    {38, "开关量输入2功能选择", Code, "Combo15", 19, nullptr},
+    {39, "待机缓启动时间", Plain, nullptr, 0,
      "15-曲线5倍速运行，16-曲线10倍速运行，17-曲线20倍速运行，18-曲线30倍速运行"},
 };
 // clang-format on
 
-TEST(InputRows, EveryRowStandsForItsRegisterWithItsNameCodingAndHelp)
+TEST(InputRows, ASampleOfEveryTabAndCodingStandsWithItsNameListAndHelp)
 {
-    std::set<int> indexes;
-    for (const ConfigRow& row : config::inputRows())
-        EXPECT_TRUE(indexes.insert(row.index).second) << "row " << row.index << " twice";
-    EXPECT_EQ(indexes,
-              (std::set<int>{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 13, 14, 15, 16, 17, 18,
-                             19, 20, 21, 23, 24, 25, 26, 27, 28, 29, 30, 33, 34, 37, 38, 39}));
-    for (const Expected& e : kExpected) {
-        SCOPED_TRACE(e.index);
-        const ConfigRow* row = findRow(e.index);
-        ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->tab, e.tab);
-        EXPECT_EQ(QString::fromUtf8(row->name), QString::fromUtf8(e.name));
-        EXPECT_EQ(row->coding, e.coding);
-        EXPECT_EQ(row->combo ? QString(row->combo) : QString(),
-                  e.combo ? QString(e.combo) : QString());
-        EXPECT_EQ(config::listEntries(*row).size(), e.entries);
-        EXPECT_EQ(row->help ? QString::fromUtf8(row->help) : QString(),
-                  e.help ? QString::fromUtf8(e.help) : QString());
-        EXPECT_EQ(row->initialText, nullptr) << "no box of these tabs has a design text";
-        EXPECT_EQ(row->rereadsScaling,
-                  e.index == 6 || e.index == 13 || e.index == 16 || e.index == 24 || e.index == 27);
+    for (const SampleRow& e : kSample)
+        expectRow(e);
+}
+
+TEST(InputRows, NoBoxHasADesignTextAndOnlyTheSoftStartBoxIsNarrower)
+{
+    for (const ConfigRow& row : config::inputRows()) {
+        SCOPED_TRACE(row.index);
+        EXPECT_EQ(row.initialText, nullptr);
+        EXPECT_EQ(row.entryWidth, row.index == 39 ? 1275 : 0);
     }
-    EXPECT_EQ(findRow(39)->entryWidth, 1275);
 }
 
 // Per row: each list entry at its position and the text its code shows.

@@ -1,6 +1,7 @@
 // The main window's layout table: every control lies inside its container
 // and the client area, siblings never overlap, and nothing covers the trend.
 #include "main_window/ssqx_layout.h"
+#include "twips_rects.h"
 
 #include <gtest/gtest.h>
 
@@ -15,32 +16,20 @@ namespace {
 struct Placed {
     std::string id;
     std::string parent;
-    Rect r;
+    TwipsRect r;
 };
 
 std::vector<Placed> placeAll()
 {
     std::vector<Placed> all;
-    for (const Placement& run : placements()) {
+    for (const Placement& run : kPlacements) {
         for (int i = 0; i < run.count; ++i) {
             std::string id = run.name;
             if (run.first >= 0) id += "(" + std::to_string(run.first + i) + ")";
-            all.push_back({id,
-                           run.parent ? run.parent : "",
-                           {run.x + i * run.dx, run.y + i * run.dy, run.w, run.h}});
+            all.push_back({id, run.parent ? run.parent : "", layout_table::rectOf(run, i)});
         }
     }
     return all;
-}
-
-bool overlap(const Rect& a, const Rect& b)
-{
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
-bool inside(const Rect& r, int w, int h)
-{
-    return r.x >= 0 && r.y >= 0 && r.x + r.w <= w && r.y + r.h <= h;
 }
 
 } // namespace
@@ -48,9 +37,9 @@ bool inside(const Rect& r, int w, int h)
 TEST(Layout, EveryControlFitsItsContainerAndNoSiblingsOverlap)
 {
     auto all = placeAll();
-    std::map<std::string, Rect> frames;
-    for (const Placement& run : placements())
-        if (run.kind == Kind::Frame) frames[run.name] = {run.x, run.y, run.w, run.h};
+    std::map<std::string, TwipsRect> frames;
+    for (const Placement& run : kPlacements)
+        if (run.kind == Kind::Frame) frames[run.name] = run.rect;
 
     for (const auto& c : all) {
         if (c.parent.empty()) {
@@ -58,8 +47,8 @@ TEST(Layout, EveryControlFitsItsContainerAndNoSiblingsOverlap)
             EXPECT_FALSE(overlap(c.r, kTrendArea)) << c.id << " covers the trend area";
         } else {
             ASSERT_TRUE(frames.count(c.parent)) << c.id << " in unknown " << c.parent;
-            const Rect& f = frames[c.parent];
-            EXPECT_TRUE(inside(c.r, f.w, f.h)) << c.id << " leaves " << c.parent;
+            const TwipsRect& f = frames[c.parent];
+            EXPECT_TRUE(inside(c.r, f.Width, f.Height)) << c.id << " leaves " << c.parent;
         }
     }
     for (std::size_t i = 0; i < all.size(); ++i)
@@ -80,13 +69,19 @@ TEST(Layout, EveryControlIsPlacedOnce)
 
 TEST(Layout, CaptionsSplitAtBarsAndTheLastOneRepeats)
 {
-    Placement run{Kind::Value, "D3XX", 0, 9, nullptr, 0,
-                  0,           1,      1, 0, 1,       "STOP|888|Cycle times\r\n|0"};
+    const Placement run{.kind = Kind::Value,
+                        .name = "D3XX",
+                        .first = 0,
+                        .count = 9,
+                        .rect = {0, 0, 1, 1},
+                        .step = {.dy = 1},
+                        .captions = "STOP|888|Cycle times\r\n|0"};
     EXPECT_EQ(captionOf(run, 0), "STOP");
     EXPECT_EQ(captionOf(run, 1), "888");
     EXPECT_EQ(captionOf(run, 2), "Cycle times\r\n");
     EXPECT_EQ(captionOf(run, 3), "0");
     EXPECT_EQ(captionOf(run, 8), "0");
-    Placement empty{Kind::Text, "T_3RW", 1, 3, nullptr, 0, 0, 1, 1, 0, 1, ""};
+    const Placement empty{
+        .kind = Kind::Text, .name = "T_3RW", .first = 1, .count = 3, .rect = {0, 0, 1, 1}};
     EXPECT_EQ(captionOf(empty, 2), "");
 }
