@@ -56,6 +56,16 @@ constexpr Member kMembers[] = {
 static_assert(layout_table::bindsEvery(tech_layout::kPlacements, kMembers));
 static_assert(layout_table::bindsEvery(tech_layout::kLists, kMembers));
 
+consteval bool bindsEverySetting()
+{
+    for (const auto& s : tech_layout::kSettings) {
+        (void)layout_table::findMember(kMembers, s.entry);
+        (void)layout_table::findMember(kMembers, s.button);
+    }
+    return true;
+}
+static_assert(bindsEverySetting());
+
 // Status bar panels: row and column of the cell last selected, date, time.
 struct Panel {
     PanelStyle style;
@@ -97,8 +107,7 @@ void Tech::build()
 }
 
 // The twelve settings, each a row of caption, entry control, value label
-// and "DOWN" button in its column group. Their names come from the settings
-// table at run time: a name without its member throws when the page is made.
+// and "DOWN" button in its column group.
 void Tech::buildSettings()
 {
     using layout_table::kSingle;
@@ -243,7 +252,8 @@ void Tech::Command1_Click(int Index)
 // A list's "DOWN": the code that begins the list's text, never its position.
 void Tech::downList(const tech_layout::Setting& setting)
 {
-    const auto* list = static_cast<const ComboBox*>(controls_.at(setting.entry));
+    const ComboBox* list =
+        this->*layout_table::memberOf<ComboBox * Tech::*>(kMembers, setting.entry);
     writeEntry(tech_layout::kSettingsBase + setting.k, ParamCoding::Code, list->Text());
 }
 
