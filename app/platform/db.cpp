@@ -133,7 +133,7 @@ void DbConnection::reportFailure(std::string_view operation, std::string_view ta
     std::string key = std::string(operation) + '\n' + std::string(table) + '\n';
     if (!standingFaults_.insert(key + std::string(reason)).second) return;
     std::string what = std::string(operation);
-    if (!table.empty()) what += " " + std::string(table);
+    if (!table.empty()) what.append(" ").append(table);
     std::fprintf(stderr, "vextral: recording database %s: cannot %s: %.*s\n", dataSource_.c_str(),
                  what.c_str(), int(reason.size()), reason.data());
 }
@@ -340,9 +340,9 @@ std::string DbRecordset::storeStatement(const Row& row) const
     for (size_t c = 0; c < columns_.size(); ++c) {
         if (!row.changed[c]) continue;
         const char* comma = names.empty() ? "" : ",";
-        names += comma + quotedName(columns_[c]);
-        values += std::string(comma) + "?";
-        sets += comma + quotedName(columns_[c]) + "=?";
+        names.append(comma).append(quotedName(columns_[c]));
+        values.append(comma).append("?");
+        sets.append(comma).append(quotedName(columns_[c])).append("=?");
     }
     if (!row.rowid)
         return "INSERT INTO " + quotedName(table_) +

@@ -18,7 +18,7 @@ std::string_view captionOf(const char* captions, int i)
 std::string controlName(std::string_view name, int index)
 {
     std::string full(name);
-    if (index >= 0) full += "(" + std::to_string(index) + ")";
+    if (index >= 0) full.append("(").append(std::to_string(index)).append(")");
     return full;
 }
 
