@@ -2,6 +2,9 @@
 // The peer addresses its tables by 1-based reference numbers: wire address a is number a + 1.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
+
 #include "linkra.h"
 #include "modbus_peer.h"
 #include "pty_link.h"
@@ -81,12 +84,34 @@ TEST_F(InstrumentPty, aPauseBeforeTheReadTakesALateReply)
     peer.setHolding(1, 0xFF9C); // Get_Computer_S: holding register 1, signed
     peer.setHolding(5, 0xFF9C); // Get_Over_A: holding register 5, signed
     peer.setLateDelay(std::chrono::milliseconds(155));
-    peer.misbehave(Misbehaviour::LateReply, 1);
-    EXPECT_EQ(Get_Over_A(Port, Slave), Fail); // no pause: given up, not sent again
-    ASSERT_TRUE(peer.waitForReplies(1));
-    peer.misbehave(Misbehaviour::LateReply, 1);
-    EXPECT_EQ(Get_Computer_S(Port, Slave), -100); // a pause first
-    EXPECT_EQ(peer.requests(), 2);
+    struct Run {
+        int32_t withoutPause = 0, withPause = 0;
+        bool lateReplyCame = false;
+        int requests = 0;
+    };
+    checkOnTime(
+        [&]() -> std::optional<Run> {
+            const int before = peer.requests();
+            const int replied = peer.replies();
+            Run run;
+            peer.misbehave(Misbehaviour::LateReply, 1);
+            const auto first = std::chrono::steady_clock::now();
+            run.withoutPause = Get_Over_A(Port, Slave);
+            run.lateReplyCame = peer.waitForReplies(replied + 1);
+            peer.misbehave(Misbehaviour::LateReply, 1);
+            const auto second = std::chrono::steady_clock::now();
+            run.withPause = Get_Computer_S(Port, Slave);
+            run.requests = peer.requests() - before;
+            peer.waitForReplies(replied + 2); // its time counts, taken or not
+            if (!onTime(first) || !onTime(second)) return std::nullopt;
+            return run;
+        },
+        [](const Run& run) {
+            EXPECT_EQ(run.withoutPause, Fail); // given up, not sent again
+            EXPECT_TRUE(run.lateReplyCame);
+            EXPECT_EQ(run.withPause, -100);
+            EXPECT_EQ(run.requests, 2);
+        });
 }
 
 TEST_F(InstrumentPty, sendOnceToASilentPeerAndNothingForAnUnknownLoop)

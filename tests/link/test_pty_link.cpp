@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <optional>
+
 #include "linkra.h"
 #include "modbus_peer.h"
 #include "outputs.h"
@@ -142,7 +145,8 @@ const Fault Faults[] = {
     // is answered late too, so that its reply has come once the peer counts it). Each delay
     // lies between the two waits it tells apart (time-out, pause and the reply's own time on
     // the line), 20 ms or more from either; the peer's sleep can only make a reply later, so
-    // the 150/100 ms pair's delay leans towards the shorter wait.
+    // the 150/100 ms pair's delay leans towards the shorter wait. A run whose replies went out
+    // more than Slack (those 20 ms) later than planned runs again: it may have missed the window.
     {"late 135 ms: a 150 ms read takes it at once",     Misbehaviour::LateReply,  1, readEightSigned,   Eight42, 1, 135},
     {"late 135 ms: a 100 ms read takes it on its resend", Misbehaviour::LateReply, 2, readEightUnsigned, Eight42, 2, 135},
     {"late 180 ms: a coil write pauses and takes it",   Misbehaviour::LateReply,  1, forceCoil,  {255},   1, 180},
@@ -167,18 +171,35 @@ TEST_P(PtyFault, failsAsTheRulesSayAndLeavesNothingBehind)
     for (int k = 0; k < 8; ++k)
         peer.setInput(1 + k, k - 1);
     peer.setLateDelay(std::chrono::milliseconds(f.lateMs));
-    peer.misbehave(f.how, f.times);
-    Outputs got = f.call(Port);
-    EXPECT_EQ(flatten(got), f.expected);
-    EXPECT_TRUE(got.canaryKept);
-    if (f.how == Misbehaviour::LateReply) {
-        // Every reply on the way has come (and waits unread) before the next request, and a
-        // send the peer has not yet taken would have its reply by a while later.
-        ASSERT_TRUE(peer.waitForReplies(f.requests));
-        EXPECT_FALSE(
-            peer.waitForReplies(f.requests + 1, std::chrono::milliseconds(f.lateMs + 200)));
-    }
-    EXPECT_EQ(peer.requests(), f.requests);
+    struct Run {
+        Outputs got;
+        bool repliesCame = true, noFurtherReply = true;
+        int requests = 0;
+    };
+    checkOnTime(
+        [&]() -> std::optional<Run> {
+            const int before = peer.requests();
+            peer.misbehave(f.how, f.times);
+            const auto called = std::chrono::steady_clock::now();
+            Run run{f.call(Port)};
+            if (f.how == Misbehaviour::LateReply) {
+                // Every reply on the way has come (and waits unread) before the next request,
+                // and a send the peer has not yet taken would have its reply by a while later.
+                run.repliesCame = peer.waitForReplies(before + f.requests);
+                run.noFurtherReply = !peer.waitForReplies(
+                    before + f.requests + 1, std::chrono::milliseconds(f.lateMs + 200));
+            }
+            run.requests = peer.requests() - before;
+            if (f.how == Misbehaviour::LateReply && !onTime(called)) return std::nullopt;
+            return run;
+        },
+        [&](const Run& run) {
+            EXPECT_EQ(flatten(run.got), f.expected);
+            EXPECT_TRUE(run.got.canaryKept);
+            EXPECT_TRUE(run.repliesCame);
+            EXPECT_TRUE(run.noFurtherReply);
+            EXPECT_EQ(run.requests, f.requests);
+        });
     expectCleanRead();
 }
 
@@ -199,10 +220,27 @@ TEST_F(PtyLink, theSecondAnswerToALateReadIsNotTakenByTheNextCall)
     peer.setHolding(1, 42);
     peer.setHolding(2, 77);
     peer.setLateDelay(std::chrono::milliseconds(300));
-    peer.misbehave(Misbehaviour::LateReply, 2);
-    EXPECT_EQ(Get_4X_D1(Port, Slave, 1), 42);
-    EXPECT_EQ(Get_4X_D1(Port, Slave, 2), 77);
-    EXPECT_EQ(peer.requests(), 3);
+    struct Run {
+        int32_t first, second;
+        int requests;
+    };
+    checkOnTime(
+        [&]() -> std::optional<Run> {
+            const int before = peer.requests();
+            const int replied = peer.replies();
+            peer.misbehave(Misbehaviour::LateReply, 2);
+            const auto called = std::chrono::steady_clock::now();
+            const int32_t first = Get_4X_D1(Port, Slave, 1);
+            const Run run{first, Get_4X_D1(Port, Slave, 2), peer.requests() - before};
+            peer.waitForReplies(replied + 3); // the time of each counts
+            if (!onTime(called)) return std::nullopt;
+            return run;
+        },
+        [](const Run& run) {
+            EXPECT_EQ(run.first, 42);
+            EXPECT_EQ(run.second, 77);
+            EXPECT_EQ(run.requests, 3);
+        });
 }
 
 TEST_F(PtyLink, theUnreadTailOfACoilWriteEchoDoesNotReachTheNextReply)
@@ -215,15 +253,34 @@ TEST_F(PtyLink, theUnreadTailOfACoilWriteEchoDoesNotReachTheNextReply)
 
 TEST_F(PtyLink, aLongCountedReadAt4800BitPerSecondGetsTimeForTheWholeReply)
 {
-    ASSERT_EQ(OpenPort_Modbus(Port, 0, 2), LINKRA_OK);
     peer.setLineRate(4800); // 133 bytes take 305 ms, more than the 150 ms time-out
     fillHolding(peer, 1, 64, 0, 3);
-    std::vector<int32_t> values(64);
-    EXPECT_EQ(Get_4X_DX(Port, Slave, 1, 64, values.data()), 0);
-    EXPECT_EQ(values[63], 189);
-    // Taken at the first request: a resend would be answered too, 305 ms after the first reply.
-    EXPECT_FALSE(peer.waitForReplies(2, std::chrono::seconds(1)));
-    EXPECT_EQ(peer.requests(), 1);
+    struct Run {
+        int32_t opened, result, last;
+        bool resent;
+        int requests;
+    };
+    checkOnTime(
+        [&]() -> std::optional<Run> {
+            const int32_t opened = OpenPort_Modbus(Port, 0, 2);
+            const int before = peer.requests();
+            const int replied = peer.replies();
+            std::vector<int32_t> values(64);
+            const auto called = std::chrono::steady_clock::now();
+            const int32_t result = Get_4X_DX(Port, Slave, 1, 64, values.data());
+            // A resend would be answered too, 305 ms after the first reply.
+            const bool resent = peer.waitForReplies(replied + 2, std::chrono::seconds(1));
+            const Run run{opened, result, values[63], resent, peer.requests() - before};
+            if (!onTime(called)) return std::nullopt;
+            return run;
+        },
+        [](const Run& run) {
+            EXPECT_EQ(run.opened, LINKRA_OK);
+            EXPECT_EQ(run.result, 0);
+            EXPECT_EQ(run.last, 189);
+            EXPECT_FALSE(run.resent);
+            EXPECT_EQ(run.requests, 1); // taken at the first request
+        });
 }
 
 TEST_F(PtyLink, anUnpluggedAdapterFailsEveryCallAndWorksAgainWhenPluggedBack)

@@ -1,5 +1,6 @@
 #include "modbus_peer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -113,12 +114,15 @@ void ModbusPeer::serve()
 
 void ModbusPeer::answer(const uint8_t* request, int length)
 {
+    using std::chrono::steady_clock;
+    const steady_clock::time_point taken = steady_clock::now();
     Misbehaviour how;
     std::chrono::milliseconds late;
     int rate, bits;
     {
         std::lock_guard lock(mutex_);
         ++requests_;
+        timings_.push_back({taken, {}});
         lastRequest_.assign(request, request + length);
         how = times_ == 0 ? Misbehaviour::None : how_;
         if (times_ > 0) --times_;
@@ -128,19 +132,27 @@ void ModbusPeer::answer(const uint8_t* request, int length)
         if (how == Misbehaviour::Silent) return;
         if (how == Misbehaviour::None && rate == 0) {
             modbus_reply(ctx_, request, length, map_);
-            ++replies_;
-            replied_.notify_all();
+            noteReply(steady_clock::now() - taken);
             return;
         }
     }
     std::vector<uint8_t> reply = render(request, length, how);
-    if (how == Misbehaviour::LateReply) std::this_thread::sleep_for(late);
-    if (rate > 0)
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(static_cast<int64_t>(reply.size()) * bits * 1000000 / rate));
+    const std::chrono::microseconds hold(
+        rate > 0 ? static_cast<int64_t>(reply.size()) * bits * 1000000 / rate : 0);
+    const std::chrono::microseconds planned =
+        hold + (how == Misbehaviour::LateReply ? late : std::chrono::milliseconds(0));
+    std::this_thread::sleep_for(planned);
     writeAll(master_, reply.data(), reply.size());
+    const steady_clock::time_point sent = steady_clock::now();
     awaitDelivery();
     std::lock_guard lock(mutex_);
+    noteReply(sent - taken - planned);
+}
+
+// With mutex_ held: the reply to the newest request has gone out, `overrun` later than planned.
+void ModbusPeer::noteReply(std::chrono::steady_clock::duration overrun)
+{
+    timings_.back().overrun = overrun;
     ++replies_;
     replied_.notify_all();
 }
@@ -258,4 +270,17 @@ bool ModbusPeer::waitForReplies(int count, std::chrono::milliseconds bound) cons
 {
     std::unique_lock lock(mutex_);
     return replied_.wait_for(lock, bound, [&] { return replies_ >= count; });
+}
+
+std::chrono::microseconds ModbusPeer::lagSince(std::chrono::steady_clock::time_point since) const
+{
+    std::lock_guard lock(mutex_);
+    std::chrono::steady_clock::duration lag{};
+    bool first = true;
+    for (const Timing& t : timings_) {
+        if (t.taken < since) continue;
+        lag = std::max(lag, first ? t.taken - since + t.overrun : t.overrun);
+        first = false;
+    }
+    return std::chrono::duration_cast<std::chrono::microseconds>(lag);
 }

@@ -63,6 +63,11 @@ public:
     std::vector<uint8_t> lastRequest() const;
     // Waits until `count` replies have been written; false when `bound` passes first.
     bool waitForReplies(int count, std::chrono::milliseconds bound = std::chrono::seconds(5)) const;
+    // How much later than planned (late delay and line hold) the peer wrote its replies to the
+    // requests it took since `since`, at most: the first counted from `since`, so that the
+    // time its request waited to be taken is in, each later one from when its request was
+    // taken. Only replies written so far count. A busy machine, not the master, makes it long.
+    std::chrono::microseconds lagSince(std::chrono::steady_clock::time_point since) const;
 
     // The device goes away: the pseudo-terminal is closed, reads and writes on it fail.
     void unplug();
@@ -76,6 +81,7 @@ private:
     void answer(const uint8_t* request, int length);
     void awaitDelivery() const;
     std::vector<uint8_t> render(const uint8_t* request, int length, Misbehaviour how);
+    void noteReply(std::chrono::steady_clock::duration overrun);
 
     TempDir dir_;
     std::string device_;
@@ -97,5 +103,10 @@ private:
     int requests_ = 0;
     int replies_ = 0;
     std::vector<uint8_t> lastRequest_;
+    struct Timing {
+        std::chrono::steady_clock::time_point taken;
+        std::chrono::steady_clock::duration overrun; // beyond the planned delay; 0: no reply
+    };
+    std::vector<Timing> timings_;
     std::mt19937 random_{7315};
 };
