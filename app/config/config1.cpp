@@ -4,7 +4,6 @@
 #include "core/navigation.h"
 #include "core/scaling_block.h"
 #include "core/state.h"
-#include "core/write_holding.h"
 #include "platform/layout_table.h"
 #include "platform/utf8.h"
 

@@ -6,9 +6,7 @@
 #include "core/controller_link.h"
 #include "core/met1.h"
 #include "core/numbers.h"
-#include "core/scaling.h"
 #include "core/state.h"
-#include "core/write_holding.h"
 
 namespace {
 

@@ -1,9 +1,5 @@
 #include "pages/entry_rows.h"
 
-#include "core/numbers.h"
-#include "core/scaling.h"
-#include "core/state.h"
-#include "core/write_holding.h"
 #include "platform/controls.h"
 #include "platform/frame_control.h"
 

@@ -1,7 +1,8 @@
 // The rows of the parameter pages as data: a register value read back shown
 // by the row's coding, which entries the operator has edited, and the
-// controls of a row placed in twips. A page keeps one table of rows and runs it through these
-// routines, so a row is a line of data, never a handler of its own.
+// controls of a row placed in twips. A page keeps one table of rows and runs
+// it through these routines, so a row is a line of data, never a handler of
+// its own.
 #pragma once
 
 #include "core/coding.h"

@@ -36,13 +36,7 @@ protected:
     void param(int index, int32_t value) { link.holding[0x1000 + index] = value; }
 
     // The Set_4X_D1 calls so far as (register, value).
-    std::vector<std::pair<int32_t, int32_t>> writes() const
-    {
-        std::vector<std::pair<int32_t, int32_t>> out;
-        for (const FakeLink::Call& c : link.calls)
-            if (c.op == "Set_4X_D1") out.emplace_back(c.number, c.arg);
-        return out;
-    }
+    std::vector<std::pair<int32_t, int32_t>> writes() const { return link.holdingWrites(); }
 
     FakeLink link;
 };

@@ -2,6 +2,7 @@
 // at the ends of the register's range: -32768 and 32767 are sent as they
 // are, one beyond either end is refused before anything is sent (the link
 // would send only its low 16 bits, another number).
+#include "close_form.h"
 #include "config/config1.h"
 #include "core/state.h"
 #include "fake_link.h"
@@ -202,14 +203,6 @@ const EntryPath kPaths[] = {
      }},
 };
 
-template <class Window> void closeIfLoaded()
-{
-    if (Window* w = loadedForm<Window>()) {
-        w->CloseGuard = false;
-        w->unload();
-    }
-}
-
 class EntryRange : public testing::TestWithParam<EntryPath> {
 protected:
     void SetUp() override
@@ -220,24 +213,15 @@ protected:
 
     void TearDown() override
     {
-        closeIfLoaded<PIDC>();
-        closeIfLoaded<PID1>();
-        closeIfLoaded<ALM1>();
-        closeIfLoaded<Tech>();
-        closeIfLoaded<Fenzuout1>();
-        closeIfLoaded<CONFIG1>();
-        closeIfLoaded<ssqx>();
+        closeForm<PIDC>();
+        closeForm<PID1>();
+        closeForm<ALM1>();
+        closeForm<Tech>();
+        closeForm<Fenzuout1>();
+        closeForm<CONFIG1>();
+        closeForm<ssqx>();
         disposeUnloadedForms();
         unsetenv("VEXTRAL_DRIVES");
-    }
-
-    // The Set_4X_D1 calls as (register, value), in order.
-    std::vector<std::pair<int32_t, int32_t>> writes() const
-    {
-        std::vector<std::pair<int32_t, int32_t>> found;
-        for (const auto& c : link.calls)
-            if (c.op == "Set_4X_D1") found.push_back({c.number, c.arg});
-        return found;
     }
 
     TempDir drives;
@@ -253,7 +237,7 @@ TEST_P(EntryRange, TheEndsOfTheRegisterAreSentAndBeyondThemNothing)
         path.enter(QString::fromUtf8(b.entry));
         std::vector<std::pair<int32_t, int32_t>> expected;
         if (b.sent) expected.push_back({path.reg, *b.sent});
-        EXPECT_EQ(writes(), expected);
+        EXPECT_EQ(link.holdingWrites(), expected);
     }
 }
 

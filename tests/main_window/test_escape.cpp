@@ -1,6 +1,7 @@
 // Esc in the windows that bind it: an Esc that an open list or an open cell
 // editor takes closes that control alone, and the window keeps every entry
 // not yet sent; the next Esc, with nothing open, acts for the window.
+#include "close_form.h"
 #include "config/config1.h"
 #include "fake_link.h"
 #include "main_window_fixture.h"
@@ -107,18 +108,10 @@ class Escape : public MainWindowTest, public testing::WithParamInterface<EscCase
 protected:
     void TearDown() override
     {
-        unloadForGood<CONFIG1>();
-        unloadForGood<Tech>();
-        unloadForGood<Fenzuout1>();
+        closeForm<CONFIG1>();
+        closeForm<Tech>();
+        closeForm<Fenzuout1>();
         MainWindowTest::TearDown();
-    }
-
-    template <class W> static void unloadForGood()
-    {
-        if (W* open = loadedForm<W>()) {
-            open->CloseGuard = false;
-            open->unload();
-        }
     }
 
     // Esc as the window system delivers it to the active window.

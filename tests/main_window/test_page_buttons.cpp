@@ -1,6 +1,7 @@
 // The main window's page buttons: each opens its window in place of the
 // hidden main window, and that window's return button brings the main window
 // back as it was.
+#include "close_form.h"
 #include "config/config1.h"
 #include "fake_link.h"
 #include "main_window_fixture.h"
@@ -28,12 +29,7 @@ template <class P, QPushButton* P::*Return> constexpr Page page()
     return {
         []() -> Form* { return loadedForm<P>(); },
         [](Form& form) { return static_cast<P&>(form).*Return; },
-        [] {
-            if (P* open = loadedForm<P>()) {
-                open->CloseGuard = false;
-                open->unload();
-            }
-        },
+        closeForm<P>,
     };
 }
 

@@ -1,5 +1,6 @@
 // The windows of a fixed layout keep the client size their layout gives them:
 // a smaller window would cut off the grid and the return button.
+#include "close_form.h"
 #include "config/config1.h"
 #include "fake_link.h"
 #include "main_window_fixture.h"
@@ -35,17 +36,9 @@ template <class W> Form* load()
     return &loadForm<W>();
 }
 
-template <class W> void unloadForGood()
-{
-    if (W* open = loadedForm<W>()) {
-        open->CloseGuard = false;
-        open->unload();
-    }
-}
-
 template <class W> constexpr SizeCase window(const char* name, QSize pixels)
 {
-    return {name, load<W>, unloadForGood<W>, pixels};
+    return {name, load<W>, closeForm<W>, pixels};
 }
 
 const SizeCase kWindows[] = {

@@ -2,6 +2,7 @@
 // What every page test shares: a fresh process state and database folder,
 // the pages it opens loaded as OpenPage loads them (not shown), and at the
 // end those pages unloaded whatever their guard says and destroyed.
+#include "close_form.h"
 #include "core/state.h"
 #include "fake_link.h"
 #include "platform/window_platform.h"
@@ -12,21 +13,12 @@
 #include <cstdlib>
 #include <vector>
 
-// Unloads the page of class Page if it is loaded, guard or not.
-template <class Page> void closePage()
-{
-    if (Page* page = loadedForm<Page>()) {
-        page->CloseGuard = false;
-        page->unload();
-    }
-}
-
 class PageFixture : public testing::Test {
 public:
     // The page, loaded as OpenPage would create it; closed when the test ends.
     template <class Page> Page& open()
     {
-        closes_.push_back(&closePage<Page>);
+        closes_.push_back(&closeForm<Page>);
         return loadForm<Page>();
     }
 

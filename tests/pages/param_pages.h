@@ -72,15 +72,6 @@ template <class T> int indexIn(const ControlArray<T>& array, const QWidget* cont
     return -1;
 }
 
-// (register, value) of every holding-register write, in order.
-inline std::vector<std::pair<int32_t, int32_t>> writesOf(const FakeLink& link)
-{
-    std::vector<std::pair<int32_t, int32_t>> writes;
-    for (const FakeLink::Call& c : link.calls)
-        if (c.op == "Set_4X_D1") writes.emplace_back(c.number, c.arg);
-    return writes;
-}
-
 using Writes = std::vector<std::pair<int32_t, int32_t>>;
 
 } // namespace param_pages

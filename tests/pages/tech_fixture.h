@@ -15,13 +15,7 @@ protected:
     void SetUp() override { page = &open<Tech>(); }
 
     // The Set_4X_D1 calls as (register, value), in order.
-    std::vector<std::pair<int32_t, int32_t>> writes() const
-    {
-        std::vector<std::pair<int32_t, int32_t>> found;
-        for (const auto& c : link.calls)
-            if (c.op == "Set_4X_D1") found.push_back({c.number, c.arg});
-        return found;
-    }
+    std::vector<std::pair<int32_t, int32_t>> writes() const { return link.holdingWrites(); }
 
     // A click on a cell of the grid, then the keys of `typed` and Enter in
     // the editor, as the operator enters a cell.

@@ -108,7 +108,7 @@ TEST_F(Alm1Test, LeavingAnEditedBoxWritesItByItsRowsCoding)
         box.setText(QString::fromUtf8(c.text));
         link.calls.clear();
         page.T_3RW_LostFocus(c.index);
-        EXPECT_EQ(writesOf(link), (Writes{{c.reg, c.value}}));
+        EXPECT_EQ(link.holdingWrites(), (Writes{{c.reg, c.value}}));
     }
 }
 
@@ -130,20 +130,20 @@ TEST_F(Alm1Test, TabAfterTypingWritesAndAPassingFocusDoesNot)
     EXPECT_TRUE(link.calls.empty());
     sendKey(&page.T_3RW(256), Qt::Key_Tab);
     EXPECT_EQ(rgbOf(&page.T_3RW(256)), 0xFFFFFFu);
-    EXPECT_EQ(writesOf(link), (Writes{{0x101, 125}}));
+    EXPECT_EQ(link.holdingWrites(), (Writes{{0x101, 125}}));
 
     // Typed and deleted again: still an edit, written as 0.
     typeInto(&page.T_3RW(257), "5");
     pressBackspace(&page.T_3RW(257));
     sendKey(&page.T_3RW(257), Qt::Key_Tab);
-    EXPECT_EQ(writesOf(link), (Writes{{0x101, 125}, {0x102, 0}}));
+    EXPECT_EQ(link.holdingWrites(), (Writes{{0x101, 125}, {0x102, 0}}));
 
     // Back through the written box: it is not written again.
     sendKey(QApplication::focusWidget(), Qt::Key_Backtab);
     sendKey(QApplication::focusWidget(), Qt::Key_Backtab);
     sendKey(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), page.Command1);
-    EXPECT_EQ(writesOf(link).size(), 2u);
+    EXPECT_EQ(link.holdingWrites().size(), 2u);
 }
 
 TEST_F(Alm1Test, AScaledRowWithoutScalingWritesNothing)
@@ -236,7 +236,7 @@ TEST_F(Alm1Test, TheEntryBesideACaptionWritesItsRegisterByItsCoding)
         link.calls.clear();
         retype(*box, r.typed);
         page.T_3RW_LostFocus(indexIn(page.T_3RW, box));
-        EXPECT_EQ(writesOf(link), (Writes{{r.reg, r.value}}));
+        EXPECT_EQ(link.holdingWrites(), (Writes{{r.reg, r.value}}));
         page.Timer1_Timer();
         EXPECT_EQ(page_layout::rightOf<QLabel>(caption)->text(), r.shown);
     }

@@ -165,7 +165,7 @@ TEST_P(EveryPage, TheTitleBarCloseIsRefusedAndReturnWritesThePendingEditThenClos
     link.calls.clear();
     row.page.edit(page, qs(row.typed));
     row.page.back(page)->click();
-    EXPECT_EQ(writesOf(link), (row.returnCommits ? Writes{{row.reg, row.value}} : Writes{}));
+    EXPECT_EQ(link.holdingWrites(), (row.returnCommits ? Writes{{row.reg, row.value}} : Writes{}));
     EXPECT_EQ(row.page.loaded(), nullptr);
     EXPECT_TRUE(page.isUnloaded());
     EXPECT_FALSE(row.page.timer(page).Enabled());

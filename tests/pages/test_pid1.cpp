@@ -99,11 +99,11 @@ TEST_F(Pid1Test, TypingSendsNothingAndACommitSendsTheFinalTextOnce)
         EXPECT_TRUE(link.calls.empty()) << "no write while typing";
         if (c.commit == Commit::Enter) {
             pressEnter(box);
-            EXPECT_EQ(writesOf(link), (Writes{{c.reg, c.value}}));
+            EXPECT_EQ(link.holdingWrites(), (Writes{{c.reg, c.value}}));
         }
         page.Command2->setFocus(Qt::TabFocusReason); // leave the box
         QApplication::processEvents();
-        EXPECT_EQ(writesOf(link), (Writes{{c.reg, c.value}})) << "one write per commit";
+        EXPECT_EQ(link.holdingWrites(), (Writes{{c.reg, c.value}})) << "one write per commit";
     }
 }
 
@@ -117,7 +117,7 @@ TEST_F(Pid1Test, AClearedBoxWritesZeroOnceWhenLeft)
     page.Text1C(3).clear();
     EXPECT_TRUE(link.calls.empty()) << "clearing the box sends no 0 on its own";
     page.Text1C_LostFocus(3);
-    EXPECT_EQ(writesOf(link), (Writes{{0x1404, 0}}));
+    EXPECT_EQ(link.holdingWrites(), (Writes{{0x1404, 0}}));
 }
 
 TEST_F(Pid1Test, APassingFocusWritesNothing)
@@ -133,7 +133,7 @@ TEST_F(Pid1Test, APassingFocusWritesNothing)
     page.Text1C(4).setText("240");
     page.Text1C_LostFocus(4);
     page.Text1C_LostFocus(4);
-    EXPECT_EQ(writesOf(link), (Writes{{0x1405, 240}}));
+    EXPECT_EQ(link.holdingWrites(), (Writes{{0x1405, 240}}));
 }
 
 TEST_F(Pid1Test, EnterCommitsTheBoxAsItStandsEachTime)
@@ -145,7 +145,7 @@ TEST_F(Pid1Test, EnterCommitsTheBoxAsItStandsEachTime)
     page.Text1C_KeyPress(1, enter);
     int other = '5';
     page.Text1C_KeyPress(1, other);
-    EXPECT_EQ(writesOf(link), (Writes{{0x1402, 240}, {0x1402, 240}}));
+    EXPECT_EQ(link.holdingWrites(), (Writes{{0x1402, 240}, {0x1402, 240}}));
 }
 
 TEST_F(Pid1Test, FiveGroupsOneBelowTheOtherEachOfTwoRowsOfThreeFields)
@@ -222,7 +222,7 @@ TEST_F(Pid1Test, TheEntryBesideACaptionWritesItsRegisterByItsCoding)
         link.calls.clear();
         retype(*box, f.typed);
         page.Text1C_LostFocus(i);
-        EXPECT_EQ(writesOf(link), (Writes{{f.reg, f.value}}));
+        EXPECT_EQ(link.holdingWrites(), (Writes{{f.reg, f.value}}));
         page.Timer1_Timer();
         EXPECT_EQ(page_layout::rightOf<QLabel>(caption)->text(), f.shown);
     }

@@ -60,7 +60,7 @@ TEST_F(PidcTest, DownWritesTheEntryByItsRowsCoding)
         link.calls.clear();
         page.T_3RW(c.index).setText(QString::fromUtf8(c.text));
         page.Command1(c.index).click();
-        EXPECT_EQ(writesOf(link), (Writes{{c.reg, c.value}}));
+        EXPECT_EQ(link.holdingWrites(), (Writes{{c.reg, c.value}}));
     }
 }
 
@@ -210,7 +210,7 @@ TEST_F(PidcTest, DownBesideACaptionWritesItsRegisterByItsCoding)
         link.calls.clear();
         box->setText(QString::fromUtf8(r.typed));
         down->click();
-        EXPECT_EQ(writesOf(link), (Writes{{r.reg, r.value}}));
+        EXPECT_EQ(link.holdingWrites(), (Writes{{r.reg, r.value}}));
     }
 }
 

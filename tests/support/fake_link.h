@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class FakeLink : public ControllerLink {
@@ -40,6 +41,15 @@ public:
     std::set<std::string> failing;           // operations that get no reply
     std::deque<int32_t> setResults;          // results of the next Set_4X_D1 calls
     std::function<void(const Call&)> onCall; // runs inside each call, after it is recorded
+
+    // (register, value) of every Set_4X_D1 call so far, in order.
+    std::vector<std::pair<int32_t, int32_t>> holdingWrites() const
+    {
+        std::vector<std::pair<int32_t, int32_t>> writes;
+        for (const Call& c : calls)
+            if (c.op == "Set_4X_D1") writes.emplace_back(c.number, c.arg);
+        return writes;
+    }
 
     std::vector<std::string> ops() const
     {
