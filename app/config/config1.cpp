@@ -2,6 +2,7 @@
 
 #include "core/controller_link.h"
 #include "core/navigation.h"
+#include "core/register_map.h"
 #include "core/scaling_block.h"
 #include "core/state.h"
 #include "platform/layout_table.h"
@@ -55,7 +56,7 @@ constexpr TabText kTabTexts[] = {
 constexpr int kTabsPerRow = 6;
 constexpr int kShownAtOpening = 11; // tab 12
 
-// The read cycle: block reads of registers 0x1000 + first, the rows shown
+// The read cycle: block reads of the parameters from `first`, the rows shown
 // after each, and the yields between them.
 struct CycleStep {
     enum Kind { Read, Show, Yield } kind;
@@ -251,7 +252,8 @@ void CONFIG1::Timer1_Timer()
     for (const CycleStep& step : kReadCycle) {
         switch (step.kind) {
         case CycleStep::Read:
-            controllerLink().Get_4X_DX(PortNo, SlaveAddr, 0x1000 + step.first, step.countOrLast,
+            controllerLink().Get_4X_DX(PortNo, SlaveAddr, regmap::configRegister(step.first),
+                                       step.countOrLast,
                                        &CfgValues[static_cast<size_t>(step.first)]);
             break;
         case CycleStep::Show:
@@ -294,6 +296,7 @@ void CONFIG1::Command1_Click(int Index)
     const QString entry = r.list ? r.list->Text() : r.box->text();
     // Before the electrical rows are first shown, a scale of 0 lets their
     // factor follow the main input type at once: never an entry times 0.
-    if (!writeEntry(0x1000 + Index, r.row->coding, entry, ElectricalScale)) return;
+    const regmap::Register reg{regmap::configRegister(Index), r.row->coding, r.row->name};
+    if (!regmap::write(reg, entry, ElectricalScale)) return;
     if (r.row->rereadsScaling) ScalingReread();
 }

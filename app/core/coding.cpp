@@ -20,7 +20,7 @@ enum class Reading : uint8_t {
 // Whether the number read is held in single precision before the factor.
 enum class Held : uint8_t { Double, Single };
 // What the number is multiplied by: main and aux are the scaling helpers.
-enum class Factor : uint8_t { One, Ten, Main, Aux, Electrical };
+enum class Factor : uint8_t { One, Ten, Hundred, Main, Aux, Electrical };
 // Whether a product by ten is held in single, as the scaling helpers hold theirs.
 enum class Product : uint8_t { Double, Single };
 enum class Rounding : uint8_t { HalfEven, TowardZero };
@@ -53,6 +53,7 @@ constexpr CodingRow kCodings[] = {
     {ParamCoding::Truncated,         Leading,      Sgl, One,        DblProduct, TowardZero, Decimal},
     {ParamCoding::Tenths,            Leading,      Sgl, Ten,        DblProduct, HalfEven,   OneDecimal},
     {ParamCoding::TenthsDouble,      Leading,      Dbl, Ten,        DblProduct, HalfEven,   DoubleText},
+    {ParamCoding::Hundredths,        Leading,      Dbl, Hundred,    DblProduct, HalfEven,   DoubleText},
     {ParamCoding::TenthsAsScaled,    Leading,      Sgl, Ten,        SglProduct, HalfEven,   DoubleText},
     {ParamCoding::MainScaled,        Complete,     Sgl, Main,       SglProduct, HalfEven,   SingleText},
     {ParamCoding::MainScaledLeading, Leading,      Sgl, Main,       SglProduct, HalfEven,   SingleText},
@@ -113,6 +114,8 @@ std::optional<double> engineering(Factor factor, int32_t raw)
         return raw;
     case Ten:
         return raw / 10.0;
+    case Hundred:
+        return raw / 100.0;
     case Main:
         return widened(ToEng1(raw));
     case Aux:
@@ -136,6 +139,8 @@ std::optional<double> registerNumber(ParamCoding coding, QStringView entry, int3
         return x;
     case Ten:
         return row.product == SglProduct ? toSingle(*x * 10) : *x * 10;
+    case Hundred:
+        return *x * 100;
     case Main:
         return widened(ToRaw1(static_cast<float>(*x)));
     case Aux:
@@ -186,9 +191,14 @@ std::optional<QString> registerText(ParamCoding coding, int32_t raw)
     return std::nullopt;
 }
 
-std::optional<int32_t> wholeMainValue(int32_t raw)
+std::optional<double> engineeringValue(ParamCoding coding, int32_t raw)
 {
-    if (const auto eng = ToEng1(raw)) return roundHalfEven<int32_t>(*eng);
+    return engineering(rowOf(coding).factor, raw);
+}
+
+std::optional<int32_t> wholeValue(ParamCoding coding, int32_t raw)
+{
+    if (const auto eng = engineeringValue(coding, raw)) return roundHalfEven<int32_t>(*eng);
     return std::nullopt;
 }
 
@@ -208,6 +218,7 @@ RegisterTextKey registerTextKey(ParamCoding coding, int32_t raw)
         return {raw, 0, InType1, 0};
     case One:
     case Ten:
+    case Hundred:
         break;
     }
     return {raw};

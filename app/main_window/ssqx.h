@@ -16,6 +16,10 @@
 #include <memory>
 #include <string>
 
+namespace regmap {
+struct Register;
+}
+
 class ssqx : public Form {
 public:
     ssqx();
@@ -89,7 +93,7 @@ private:
     QWidget* create(const ssqx_layout::Placement& place, int i, QWidget* parent);
     void fitPanelFont(const ssqx_layout::Placement& place);
     void fillLists();
-    void writeSetPoint(QLineEdit* box, int reg, QPushButton* button);
+    void writeOperatorBox(QLineEdit* box, const regmap::Register& reg, QPushButton* button);
     void toggleCoil(int coil);
     void showRow(QLabel* label, const status::Row& row, double value);
 

@@ -266,12 +266,12 @@ TEST_F(Codings, TheElectricalFactorIs100ForTheMillivoltTypesOnly)
 TEST_F(Codings, WholeMainValuesAreTheEngineeringValueMadeWhole)
 {
     kOneDecimal.apply();
-    EXPECT_EQ(wholeMainValue(1235), 124);
-    EXPECT_EQ(wholeMainValue(-8888), -889);
+    EXPECT_EQ(wholeValue(ParamCoding::WholeMainScaled, 1235), 124);
+    EXPECT_EQ(wholeValue(ParamCoding::WholeMainScaled, -8888), -889);
     kFahrenheit.apply();
-    EXPECT_EQ(wholeMainValue(1235), 1235);
+    EXPECT_EQ(wholeValue(ParamCoding::WholeMainScaled, 1235), 1235);
     kNoScaling.apply();
-    EXPECT_EQ(wholeMainValue(1235), std::nullopt);
+    EXPECT_EQ(wholeValue(ParamCoding::WholeMainScaled, 1235), std::nullopt);
 }
 
 } // namespace
