@@ -1,7 +1,6 @@
 #include "main_window/ssqx.h"
 
 #include "config/config1.h"
-#include "core/clock_text.h"
 #include "core/navigation.h"
 #include "core/numbers.h"
 #include "core/scaling.h"
@@ -12,14 +11,11 @@
 #include "pages/pid1.h"
 #include "pages/pidc.h"
 #include "pages/tech.h"
-#include "platform/clock.h"
 #include "platform/frame_control.h"
-#include "platform/keys.h"
 #include "platform/utf8.h"
 #include "trend/lsqx.h"
 #include "trend/trend_panel.h"
 
-#include <QDateTime>
 #include <QFontInfo>
 #include <QFontMetrics>
 
@@ -302,10 +298,7 @@ void ssqx::Command29_Click()
 
 void ssqx::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == kKeyEsc)
-        Command1_Click();
-    else
-        trend_->keyDown(KeyCode);
+    trend_->windowKeyDown(KeyCode, [this] { Command1_Click(); });
 }
 
 // The pages open from here once they exist.
@@ -344,11 +337,7 @@ void ssqx::Timer1_Timer()
 
 void ssqx::Timer3_Timer()
 {
-    if (trend_->rulerOn()) return;
-    // One reading of the clock, so that date and time agree across midnight.
-    const QDateTime now = Clock::now();
-    Label2(9).setText(clockDateText(now.date()));
-    Label2(10).setText(clockTimeText(now.time()));
+    trend_->showClock(Label2(9), Label2(10));
 }
 
 ControlArray<QLabel>& ssqx::labels(status::Array array)

@@ -1,7 +1,6 @@
 #include "pages/alm1.h"
 
 #include "core/controller_link.h"
-#include "core/navigation.h"
 #include "core/register_map.h"
 #include "core/state.h"
 
@@ -63,7 +62,7 @@ const Row* rowOf(int Index)
 
 } // namespace
 
-ALM1::ALM1()
+ALM1::ALM1() : EntryPage(500)
 {
     setWindowTitle(QStringLiteral("ALARM"));
     setClientSizeTwips(this, kClientWidth, kClientHeight);
@@ -101,14 +100,8 @@ ALM1::ALM1()
 
 void ALM1::Form_Load()
 {
-    CloseGuard = true;
-    Timer1.setEnabled(true);
+    EntryPage::Form_Load();
     Timer1_Timer();
-}
-
-void ALM1::Form_Unload(int& Cancel)
-{
-    Cancel = CloseGuard;
 }
 
 // An edited box that still has the focus writes before the page goes (a
@@ -116,9 +109,7 @@ void ALM1::Form_Unload(int& Cancel)
 // accessibility tool may not).
 void ALM1::Command1_Click()
 {
-    for (int i : std::set<int>(edits_.all()))
-        T_3RW_LostFocus(i);
-    ReturnToMain(*this);
+    leave([this](int i) { T_3RW_LostFocus(i); });
 }
 
 void ALM1::Timer1_Timer()

@@ -1,7 +1,6 @@
 #include "pages/pid1.h"
 
 #include "core/controller_link.h"
-#include "core/navigation.h"
 #include "core/register_map.h"
 #include "core/state.h"
 #include "platform/keys.h"
@@ -62,7 +61,7 @@ constexpr QRgb kEntryBack = 0xC0FFFF;
 
 } // namespace
 
-PID1::PID1()
+PID1::PID1() : EntryPage(800)
 {
     setWindowTitle(QString::fromUtf8("分组PID"));
     setClientSizeTwips(this, kClientWidth, kClientHeight);
@@ -99,23 +98,9 @@ PID1::PID1()
     entry_rows::setTabOrder(tabOrder);
 }
 
-void PID1::Form_Load()
-{
-    CloseGuard = true;
-    Timer1.setEnabled(true);
-}
-
-void PID1::Form_Unload(int& Cancel)
-{
-    Cancel = CloseGuard;
-}
-
-// An edit still waiting for its commit goes out before the page does.
 void PID1::Command2_Click()
 {
-    for (int i : std::set<int>(edits_.all()))
-        commit(i);
-    ReturnToMain(*this);
+    leave([this](int i) { commit(i); });
 }
 
 void PID1::Timer1_Timer()

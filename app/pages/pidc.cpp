@@ -1,6 +1,5 @@
 #include "pages/pidc.h"
 
-#include "core/navigation.h"
 #include "core/numbers.h"
 #include "core/register_map.h"
 #include "core/state.h"
@@ -89,7 +88,7 @@ constexpr QRgb kFocusBack = 0xFFFFC0;
 
 } // namespace
 
-PIDC::PIDC()
+PIDC::PIDC() : EntryPage(800)
 {
     setWindowTitle(QString::fromUtf8("PID参数设置"));
     setClientSizeTwips(this, kClientWidth, kClientHeight);
@@ -121,17 +120,6 @@ PIDC::PIDC()
     entry_rows::setTabOrder(tabOrder);
 }
 
-void PIDC::Form_Load()
-{
-    CloseGuard = true;
-    Timer1.setEnabled(true);
-}
-
-void PIDC::Form_Unload(int& Cancel)
-{
-    Cancel = CloseGuard;
-}
-
 void PIDC::Command1_Click(int Index)
 {
     if (Index < 0 || Index >= kRowCount) return;
@@ -140,7 +128,7 @@ void PIDC::Command1_Click(int Index)
 
 void PIDC::Command2_Click()
 {
-    ReturnToMain(*this);
+    leave();
 }
 
 void PIDC::T_3RW_GotFocus(int Index)

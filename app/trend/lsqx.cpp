@@ -1,11 +1,8 @@
 #include "trend/lsqx.h"
 
-#include "core/clock_text.h"
 #include "core/navigation.h"
 #include "core/numbers.h"
 #include "core/state.h"
-#include "platform/clock.h"
-#include "platform/keys.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -78,10 +75,7 @@ void lsqx::Form_Unload(int&)
 
 void lsqx::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == kKeyEsc)
-        Command1_Click();
-    else
-        trend->keyDown(KeyCode);
+    trend->windowKeyDown(KeyCode, [this] { Command1_Click(); });
 }
 
 void lsqx::Command1_Click()
@@ -99,9 +93,5 @@ void lsqx::Timer1_Timer()
 
 void lsqx::Timer3_Timer()
 {
-    if (trend->rulerOn()) return;
-    // One reading of the clock, so that date and time agree across midnight.
-    const QDateTime now = Clock::now();
-    Label2(9).setText(clockDateText(now.date()));
-    Label2(10).setText(clockTimeText(now.time()));
+    trend->showClock(Label2(9), Label2(10));
 }
