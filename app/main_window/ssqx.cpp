@@ -30,7 +30,6 @@ namespace {
 
 using Kind = ssqx_layout::Kind;
 
-constexpr status::Rgb kClockColor = 0x80FF80;
 // Below this a panel text would no longer be read at a glance.
 constexpr int kSmallestPixels = 8;
 
@@ -108,16 +107,10 @@ void styleLabel(QLabel* label, const ssqx_layout::Placement& place)
     switch (place.kind) {
     case Kind::Value:
     case Kind::BigValue:
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        label->setAlignment(Qt::AlignCenter);
+        setValueLook(label);
         break;
     case Kind::Clock:
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet("color: #FF0000;");
-        setBackColor(label, QColor::fromRgb(kClockColor));
+        MainTrend::setClockLook(label);
         break;
     default:
         // Top-aligned as a caption label is, so a trailing line break only adds an empty line.
@@ -189,15 +182,17 @@ void ssqx::build()
 // every text that any of them can show, its design caption included.
 void ssqx::fitPanelFont(const ssqx_layout::Placement& place)
 {
-    const auto array = status::arrayNamed(place.name);
-    if (!array) return;
-    ControlArray<QLabel>& run = labels(*array);
+    using Labels = ControlArray<QLabel> ssqx::*;
+    const auto* member =
+        std::get_if<Labels>(&layout_table::findMember(kMembers, place.name).member);
+    if (!member) return;
+    ControlArray<QLabel>& run = this->**member;
     QStringList texts;
     int width = INT_MAX;
     for (int i = 0; i < place.count; ++i) {
         const int index = place.first + i;
         texts << run(index).text();
-        for (std::string_view text : status::textsOf(*array, index))
+        for (std::string_view text : status::textsOf(*member, index))
             texts << QString::fromUtf8(text.data(), qsizetype(text.size()));
         width = std::min(width, run(index).contentsRect().width());
     }
@@ -340,32 +335,10 @@ void ssqx::Timer3_Timer()
     trend_->showClock(Label2(9), Label2(10));
 }
 
-ControlArray<QLabel>& ssqx::labels(status::Array array)
-{
-    using A = status::Array;
-    switch (array) {
-    case A::D_3W:
-        return D_3W;
-    case A::D3WW:
-        return D3WW;
-    case A::D3XX:
-        return D3XX;
-    case A::D_4W:
-        return D_4W;
-    case A::D3WWP:
-        return D3WWP;
-    case A::D_1RW:
-        return D_1RW;
-    case A::D_2R:
-        return D_2R;
-    }
-    return D_3W;
-}
-
 void ssqx::RefreshStatus()
 {
     for (const status::Row& row : status::rows()) {
-        ControlArray<QLabel>& array = labels(row.array);
+        ControlArray<QLabel>& array = this->*row.array;
         for (int i = 0; i < row.count; ++i)
             showRow(&array(row.index + i), row, element(row.source, row.element + i));
     }

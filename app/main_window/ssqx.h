@@ -65,9 +65,6 @@ public:
 
     // Turns the poll image into the panel's texts, colours and visibility.
     void RefreshStatus();
-    // The window's label array of a status panel row.
-    ControlArray<QLabel>& labels(status::Array array);
-
     // The chart that the window carries; replaces the one before.
     void setTrend(std::unique_ptr<MainTrend> trend);
     MainTrend& trend() { return *trend_; }

@@ -64,9 +64,7 @@ RowControls addRow(QWidget* parent, const layout_table::RowColumns& c, int top, 
     if (c.caption.w > 0) row.caption = addText(parent, rect(c.caption), look.caption);
     if (c.value.w > 0) {
         row.value = addControl<QLabel>(parent, rect(c.value));
-        row.value->setFrameShape(QFrame::Panel);
-        row.value->setFrameShadow(QFrame::Sunken);
-        row.value->setAlignment(Qt::AlignCenter);
+        setValueLook(row.value);
         setBackColor(row.value, QColor::fromRgb(look.valueBack));
     }
     if (c.entry.w > 0) {

@@ -78,11 +78,7 @@ QWidget* Fenzuout1::create(const layout::Placement& place)
     case Kind::Label:
     case Kind::Value: {
         auto* label = new QLabel(caption, this);
-        if (place.kind == Kind::Value) {
-            label->setFrameShape(QFrame::Panel);
-            label->setFrameShadow(QFrame::Sunken);
-            label->setAlignment(Qt::AlignCenter);
-        }
+        if (place.kind == Kind::Value) setValueLook(label);
         w = label;
         break;
     }

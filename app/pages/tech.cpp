@@ -146,9 +146,7 @@ QWidget* Tech::create(Kind kind, std::string_view name, const QString& caption, 
     case Kind::Value: {
         auto* label = new QLabel(caption, parent);
         if (kind == Kind::Value) {
-            label->setFrameShape(QFrame::Panel);
-            label->setFrameShadow(QFrame::Sunken);
-            label->setAlignment(Qt::AlignCenter);
+            setValueLook(label);
         } else if (name == "Label6") {
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         } else {

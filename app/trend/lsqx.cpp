@@ -10,7 +10,6 @@ namespace {
 constexpr int kClientWidth = 14220, kClientHeight = 10020;
 constexpr TwipsRect kChartArea{60, 1215, 14100, 8745};
 constexpr QRgb kValueColour = 0xFFFFC0FF;
-constexpr QRgb kClockColour = 0xFF80FF80;
 
 // The captions name the value beside them.
 constexpr const char* kValueCaptions[] = {"PV值", "输出OP", "SV值", "PV1值", "PV2值", "SV1值"};
@@ -30,19 +29,13 @@ lsqx::lsqx()
         const int x = 60 + k * 2060;
         Label1.add(k, addControl<QLabel>(this, {x, 645, 800, 420}, qs(kValueCaptions[k])));
         QLabel* value = D_3W.add(k, addControl<QLabel>(this, {x + 820, 645, 1180, 420}, "0"));
-        value->setAlignment(Qt::AlignCenter);
-        value->setFrameShape(QFrame::Panel);
-        value->setFrameShadow(QFrame::Sunken);
+        setValueLook(value);
         setBackColor(value, QColor::fromRgb(kValueColour));
     }
     for (int i : {9, 10}) {
         QLabel* clock =
             Label2.add(i, addControl<QLabel>(this, {7000 + (i - 9) * 2200, 90, 2100, 390}));
-        clock->setAlignment(Qt::AlignCenter);
-        clock->setFrameShape(QFrame::Panel);
-        clock->setFrameShadow(QFrame::Sunken);
-        clock->setStyleSheet("color: #FF0000;");
-        setBackColor(clock, QColor::fromRgb(kClockColour));
+        MainTrend::setClockLook(clock);
     }
     Command1 = addControl<QPushButton>(this, {12660, 90, 1500, 390}, qs("返回"));
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

@@ -2,6 +2,7 @@
 
 #include "core/clock_text.h"
 #include "platform/clock.h"
+#include "platform/controls.h"
 #include "platform/keys.h"
 
 #include <QDateTime>
@@ -13,6 +14,13 @@ void MainTrend::windowKeyDown(int keyCode, const std::function<void()>& back)
         back();
     else
         keyDown(keyCode);
+}
+
+void MainTrend::setClockLook(QLabel* label)
+{
+    setValueLook(label);
+    label->setStyleSheet("color: #FF0000;");
+    setBackColor(label, QColor::fromRgb(0x80FF80));
 }
 
 void MainTrend::showClock(QLabel& date, QLabel& time) const

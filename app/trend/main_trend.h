@@ -27,4 +27,6 @@ public:
     // Their clock tick: the date and time from one reading of the clock, so
     // that they agree across midnight; nothing while the ruler is on.
     void showClock(QLabel& date, QLabel& time) const;
+    // The look of their clock labels: a value label, red on light green.
+    static void setClockLook(QLabel* label);
 };
