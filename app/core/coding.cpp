@@ -21,7 +21,8 @@ enum class Reading : uint8_t {
 enum class Held : uint8_t { Double, Single };
 // What the number is multiplied by: main and aux are the scaling helpers.
 enum class Factor : uint8_t { One, Ten, Hundred, Main, Aux, Electrical };
-// Whether a product by ten is held in single, as the scaling helpers hold theirs.
+// Whether the product by the factor is held in single, as the scaling
+// helpers hold theirs.
 enum class Product : uint8_t { Double, Single };
 enum class Rounding : uint8_t { HalfEven, TowardZero };
 // The text of the register over its factor: none (a list's code), decimal,
@@ -70,6 +71,17 @@ constexpr bool inOrder()
     return true;
 }
 static_assert(inOrder(), "kCodings stands in the order of ParamCoding");
+
+// The scaling helpers take and give single-precision numbers.
+constexpr bool scaledInSingle()
+{
+    for (const CodingRow& row : kCodings)
+        if ((row.factor == Factor::Main || row.factor == Factor::Aux) &&
+            (row.held != Held::Single || row.product != Product::Single))
+            return false;
+    return true;
+}
+static_assert(scaledInSingle(), "a scaled coding holds its number and product in single");
 
 const CodingRow& rowOf(ParamCoding coding)
 {
@@ -126,6 +138,26 @@ std::optional<double> engineering(Factor factor, int32_t raw)
     return std::nullopt;
 }
 
+// x times the factor, in double; main and aux by the scaling helpers.
+std::optional<double> product(Factor factor, double x, int32_t electricalScale)
+{
+    switch (factor) {
+    case One:
+        return x;
+    case Ten:
+        return x * 10;
+    case Hundred:
+        return x * 100;
+    case Main:
+        return widened(ToRaw1(static_cast<float>(x)));
+    case Aux:
+        return widened(ToRaw2(static_cast<float>(x)));
+    case Electrical:
+        return x * (electricalScale != 0 ? electricalScale : electricalFactor(InType1));
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<double> registerNumber(ParamCoding coding, QStringView entry, int32_t electricalScale)
@@ -134,21 +166,9 @@ std::optional<double> registerNumber(ParamCoding coding, QStringView entry, int3
     std::optional<double> x = read(row.reading, entry);
     if (!x) return std::nullopt;
     if (row.held == Sgl) x = toSingle(*x);
-    switch (row.factor) {
-    case One:
-        return x;
-    case Ten:
-        return row.product == SglProduct ? toSingle(*x * 10) : *x * 10;
-    case Hundred:
-        return *x * 100;
-    case Main:
-        return widened(ToRaw1(static_cast<float>(*x)));
-    case Aux:
-        return widened(ToRaw2(static_cast<float>(*x)));
-    case Electrical:
-        return *x * (electricalScale != 0 ? electricalScale : electricalFactor(InType1));
-    }
-    return std::nullopt;
+    const std::optional<double> p = product(row.factor, *x, electricalScale);
+    if (!p) return std::nullopt;
+    return row.product == SglProduct ? toSingle(*p) : *p;
 }
 
 std::optional<int16_t> registerValue(ParamCoding coding, QStringView entry, int32_t electricalScale)
