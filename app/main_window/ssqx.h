@@ -4,6 +4,7 @@
 
 #include "main_window/ssqx_layout.h"
 #include "main_window/status_tables.h"
+#include "platform/layout_table.h"
 #include "platform/window_platform.h"
 #include "trend/main_trend.h"
 

@@ -3,7 +3,7 @@
 // columns with the register field, range and coding of each, and the
 // enable list.
 #include "core/register_map.h"
-#include "platform/layout_table.h"
+#include "platform/placement.h"
 
 #include <cstdint>
 #include <span>

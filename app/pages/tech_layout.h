@@ -3,7 +3,7 @@
 // the curve with their entry controls and codings, the lists, and the
 // columns of the segment grid.
 #include "core/register_map.h"
-#include "platform/layout_table.h"
+#include "platform/placement.h"
 
 #include <cstdint>
 #include <span>
