@@ -1,10 +1,10 @@
 #include "late_slave.h"
 
+#include "raw_pty.h"
+
 #include <cstdlib>
 #include <poll.h>
-#include <pty.h>
 #include <stdexcept>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -44,15 +44,10 @@ void writeAll(int fd, const std::vector<uint8_t>& bytes)
 LateSlave::LateSlave(Ms delay, Order order, Quirk quirk)
     : device_((dir_ / "ttyLATE").string()), delay_(delay), order_(order), quirk_(quirk)
 {
-    char name[128];
-    if (openpty(&master_, &hold_, name, nullptr, nullptr) != 0)
-        throw std::runtime_error("cannot open a pseudo-terminal");
-    termios tio{};
-    tcgetattr(hold_, &tio);
-    cfmakeraw(&tio);
-    tcsetattr(hold_, TCSANOW, &tio);
-    if (symlink(name, device_.c_str()) != 0 || pipe2(wake_, 0) != 0)
-        throw std::runtime_error("cannot link the pseudo-terminal");
+    RawPty pty = openRawPty(device_);
+    master_ = pty.master;
+    hold_ = pty.hold;
+    if (pipe2(wake_, 0) != 0) throw std::runtime_error("cannot make a pipe");
     thread_ = std::thread([this] { serve(); });
 }
 
