@@ -54,9 +54,9 @@ TEST(LoadHistory, BlockWithoutWrapHoldsTheIdsUpToWinEndInTimeOrder)
     EXPECT_EQ(f.chart.TrendDate[241], 46095);           // 14 March 2026
     EXPECT_EQ(f.idAt(242), 0);
     EXPECT_EQ(f.idAt(0), 0);
-    // Point 181 is the first one shown at zoom 1.
+    // Point 180 stands at the left edge at zoom 1.
     EXPECT_EQ(f.date.text(), QLocale().toString(QDate(2026, 3, 14), QLocale::ShortFormat));
-    EXPECT_EQ(f.time.text(), "12:15:39"); // record 940
+    EXPECT_EQ(f.time.text(), "12:15:38"); // record 939
 
     f.load(241, 241); // WinStart 0: ids 1..241
     EXPECT_EQ(f.chart.WinStart, 0);
