@@ -3,6 +3,10 @@
 #include "trend_window_fixture.h"
 
 #include "core/numbers.h"
+#include "platform/twips.h"
+#include "recording_canvas.h"
+
+#include <array>
 
 using trend::TrendPanel;
 
@@ -688,4 +692,45 @@ TEST_F(TimeLabels, OfTheHistoryWindowNameTheRecordsTheRulerReadsThere)
 {
     recordSlow(1, 2000, 2000);
     expectEachNamesItsRecord<lsqx>(&NewRecSlow, 10);
+}
+
+namespace {
+
+// The y in window twips at which a PV2 of `value` is drawn in `p`, and the
+// vertical centre of fixed-axis label k beside the plot.
+double pv2Height(TrendPanel& p, float value)
+{
+    RecordingCanvas canvas;
+    Canvas* plot = p.chart.pt;
+    p.chart.pt = &canvas;
+    for (int n = 0; n < trend::kPoints - 1; ++n)
+        p.chart.TrendData[n][4] = value;
+    p.RedrawChart();
+    p.chart.pt = plot;
+    const auto pv2 = canvas.inColour(0xFFC04000);
+    return twipsGeometry(p.pt0).Top + (pv2.empty() ? -1e9 : pv2.front().y1);
+}
+double labelCentre(TrendPanel& p, int k)
+{
+    const TwipsRect r = twipsGeometry(&p.Label6(k));
+    return r.Top + r.Height / 2.0;
+}
+
+} // namespace
+
+// A constant PV2 of 50 stands at the height of the label 50 right of the
+// plot in the main window, halfway between 40 and 60 in the history window.
+TEST_F(MainWindowTrend, Pv2StandsAtTheHeightOfTheLabelsItsValueIsBetween)
+{
+    TrendPanel& main = chartOf(openMain());
+    ASSERT_EQ(main.Label6(3).text(), "50");
+    EXPECT_NEAR(pv2Height(main, 50), labelCentre(main, 3), TwipsPerPixel);
+    EXPECT_NEAR(pv2Height(main, 90), labelCentre(main, 5), TwipsPerPixel);
+
+    TrendPanel& history = chartOf(openHistory());
+    ASSERT_EQ(history.Label6(2).text(), "40");
+    ASSERT_EQ(history.Label6(3).text(), "60");
+    EXPECT_NEAR(pv2Height(history, 50), (labelCentre(history, 2) + labelCentre(history, 3)) / 2,
+                TwipsPerPixel);
+    EXPECT_NEAR(pv2Height(history, 100), labelCentre(history, 5), TwipsPerPixel);
 }
