@@ -116,6 +116,30 @@ TEST(TrendDraw, CurvesAreSixSegmentsPerPointInTheirPensAndOrder)
     EXPECT_EQ(lastSv.x2, 9000);
 }
 
+// A point without a value breaks its curve: no segment to or from it; the
+// other curves and the points around it are drawn as before.
+TEST(TrendDraw, APointWithoutAValueBreaksItsCurve)
+{
+    ChartFixture f;
+    f.chart.TrendData[200][0] = kNoValue; // PV
+    f.chart.TrendData[210][0] = kNoValue; // and the next two points
+    f.chart.TrendData[211][0] = kNoValue; // of another break
+    f.chart.TrendData[220][4] = kNoValue; // PV2
+    f.chart.DrawTrend(sharedScale(1500, 0));
+    std::set<double> pvFrom, pv2From;
+    for (const DrawnLine& l : f.canvas.inColour(0xFFFF0000))
+        pvFrom.insert(l.x1);
+    for (const DrawnLine& l : f.canvas.inColour(0xFFC04000))
+        pv2From.insert(l.x1);
+    EXPECT_EQ(pvFrom.size(), 60u - 2 - 3);
+    for (int from : {199, 200, 209, 210, 211})
+        EXPECT_EQ(pvFrom.count((from - 180) * 150.0), 0u) << from;
+    for (int from : {198, 201, 208, 212})
+        EXPECT_EQ(pvFrom.count((from - 180) * 150.0), 1u) << from;
+    EXPECT_EQ(pv2From.size(), 60u - 2);
+    EXPECT_EQ(f.canvas.inColour(0xFF004000).size(), 60u) << "SV unbroken";
+}
+
 TEST(TrendDraw, SegmentCountAndEndsFollowZoomAndAppendedPoints)
 {
     const struct {
