@@ -38,11 +38,11 @@ void decodeInPlace(std::span<int32_t> values, const regmap::Block& block)
     }
 }
 
-// One counted read of `block` into `values`.
-void readBlock(int32_t (ControllerLink::*read)(int32_t, int32_t, int32_t, int32_t, int32_t*),
-               const regmap::Block& block, int32_t* values)
+// One counted read of `block` into `values`; the read's result.
+int32_t readBlock(int32_t (ControllerLink::*read)(int32_t, int32_t, int32_t, int32_t, int32_t*),
+                  const regmap::Block& block, int32_t* values)
 {
-    (controllerLink().*read)(PortNo, SlaveAddr, block.first, block.count, values);
+    return (controllerLink().*read)(PortNo, SlaveAddr, block.first, block.count, values);
 }
 
 } // namespace
@@ -67,45 +67,69 @@ void Met1::Timer1_Timer()
     readBits(&ControllerLink::Get_0X_B16, CoilSt);
 }
 
+void Met1::setPolling(bool on)
+{
+    Timer1.setEnabled(on);
+    if (!on) ProcessValuesRead = false;
+}
+
+bool Met1::answered(int32_t result)
+{
+    if (result == LINKRA_COMM_FAIL) {
+        scalingInDoubt_ = true;
+        return false;
+    }
+    if (scalingInDoubt_ && !rereadThisTick_) {
+        rereadThisTick_ = true;
+        scalingInDoubt_ = !ScalingReread();
+    }
+    return true;
+}
+
 void Met1::readScalingBlock()
 {
-    if (CfgTick == 0) ScalingReread();
+    rereadThisTick_ = false;
+    if (CfgTick == 0) scalingInDoubt_ = !ScalingReread();
     if (++CfgTick > 10) CfgTick = 0;
 }
 
 void Met1::readProcessValues()
 {
-    readBlock(&ControllerLink::Get_3X_DX, regmap::kProcessValues, In3X.data());
+    ProcessValuesRead =
+        answered(readBlock(&ControllerLink::Get_3X_DX, regmap::kProcessValues, In3X.data()));
     decodeInto(PVarr, In3X, regmap::kProcessValues);
 }
 
 void Met1::readActivePid()
 {
-    readBlock(&ControllerLink::Get_3X_DX, regmap::kActivePid, In3X33.data());
+    answered(readBlock(&ControllerLink::Get_3X_DX, regmap::kActivePid, In3X33.data()));
     decodeInPlace(In3X33, regmap::kActivePid);
 }
 
 void Met1::readProgramStatus()
 {
-    readBlock(&ControllerLink::Get_3X_DX, regmap::kProgramStatus, In3X4097.data());
+    answered(readBlock(&ControllerLink::Get_3X_DX, regmap::kProgramStatus, In3X4097.data()));
     decodeInPlace(In3X4097, regmap::kProgramStatus);
 }
 
 void Met1::readOperatorRegisters()
 {
-    readBlock(&ControllerLink::Get_4X_DX, regmap::kOperatorRegisters, Hold4X.data());
+    answered(readBlock(&ControllerLink::Get_4X_DX, regmap::kOperatorRegisters, Hold4X.data()));
     decodeInto(Hold4XVal, Hold4X, regmap::kOperatorRegisters);
 }
 
 void Met1::readPidParameters()
 {
-    readBlock(&ControllerLink::Get_4X_DX, regmap::kPidParameters, PidRaw.data());
+    answered(readBlock(&ControllerLink::Get_4X_DX, regmap::kPidParameters, PidRaw.data()));
     decodeInto(Hold4353Val, PidRaw, regmap::kPidParameters);
 }
 
 void Met1::readBits(BitRead read, std::array<int32_t, 101>& target)
 {
-    (controllerLink().*read)(PortNo, SlaveAddr, regmap::kFirstBit, BitBuf.data());
+    // Bits need no scaling; a failed read still puts the scaling in doubt.
+    if ((controllerLink().*read)(PortNo, SlaveAddr, regmap::kFirstBit, BitBuf.data()) ==
+        LINKRA_COMM_FAIL)
+        scalingInDoubt_ = true;
     if (BitBuf[0] < 0 || BitBuf[0] > 255) return;
     D_Byte(static_cast<uint8_t>(BitBuf[0]));
     for (int k = 0; k < 8; ++k)
