@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 
+#include <span>
 #include <string_view>
 
 namespace {
@@ -40,13 +41,6 @@ constexpr Member kMembers[] = {
     {"Label8", &Tech::Label8},   {"Label10", &Tech::Label10},
     {"Label11", &Tech::Label11}, {"D_4W", &Tech::D_4W},
 
-    {"Command1", &Tech::Command1},
-    {"Command1b", &Tech::Command1b, &Tech::Command1b_Click},
-    {"Command1c", &Tech::Command1c, &Tech::Command1c_Click},
-    {"Command1d", &Tech::Command1d, &Tech::Command1d_Click},
-    {"Command1e", &Tech::Command1e, &Tech::Command1e_Click},
-    {"Command1f", &Tech::Command1f, &Tech::Command1f_Click},
-    {"Command1g", &Tech::Command1g, &Tech::Command1g_Click},
     {"Command27", &Tech::Command27, &Tech::Command27_Click},
     {"Command1A", &Tech::Command1A, &Tech::Command1A_Click},
     {"Command11", &Tech::Command11, &Tech::Command11_Click},
@@ -58,15 +52,75 @@ constexpr Member kMembers[] = {
 static_assert(layout_table::bindsEvery(tech_layout::kPlacements, kMembers));
 static_assert(layout_table::bindsEvery(tech_layout::kLists, kMembers));
 
-consteval bool bindsEverySetting()
+// Setting k of the curve: its register (element k of the settings block),
+// its caption, the entry control (a list or TextA(k)) and its "DOWN" button
+// (a button of its own with its click handler, or Command1(k)), where it
+// stands: line 0..2 of the frame, column group 0..3 left to right. A list's
+// setting (coded) sends its code; a box's, its entry by the register's
+// coding.
+struct Setting {
+    const regmap::Register* reg;
+    const char* caption;
+    const char* entry; // "CB1".."CB6", or "TextA" for TextA(k)
+    Member button;
+    int row;
+    int group;
+
+    constexpr int k() const { return regmap::kCurveSettings.element(reg->number); }
+    constexpr bool list() const { return reg->coding == ParamCoding::Code; }
+};
+
+consteval const regmap::Register* setting(std::string_view name)
 {
-    for (const auto& s : tech_layout::kSettings) {
-        (void)layout_table::findMember(kMembers, s.entry);
-        (void)layout_table::findMember(kMembers, s.button);
+    return &regmap::named(regmap::kCurveSettings, name);
+}
+
+constexpr Member kDown = {"Command1", &Tech::Command1};
+// clang-format off
+constexpr Setting kSettings[] = {
+    {setting("WaitType"),      "程序等待类型", "CB1",   {"Command1b", &Tech::Command1b, &Tech::Command1b_Click}, 0, 0},
+    {setting("WaitDeviation"), "等待偏差值",   "TextA", kDown, 0, 1},
+    {setting("TimeUnit"),      "曲线时间单位", "CB2",   {"Command1c", &Tech::Command1c, &Tech::Command1c_Click}, 1, 0},
+    {setting("Segments"),      "程序段数",     "TextA", kDown, 1, 1},
+    {setting("Runs"),          "程序次数",     "TextA", kDown, 2, 1},
+    {setting("PowerFailure"),  "电源掉电处理", "CB3",   {"Command1d", &Tech::Command1d, &Tech::Command1d_Click}, 2, 0},
+    {setting("StartValue"),    "开始值选择",   "CB4",   {"Command1e", &Tech::Command1e, &Tech::Command1e_Click}, 0, 2},
+    {setting("EndOutput"),     "曲线结束OUT",  "CB5",   {"Command1f", &Tech::Command1f, &Tech::Command1f_Click}, 1, 2},
+    {setting("LoopCount"),     "循环段次数",   "TextA", kDown, 2, 2},
+    {setting("LoopFirst"),     "循环开始段",   "TextA", kDown, 0, 3},
+    {setting("LoopLast"),      "循环结束段",   "TextA", kDown, 1, 3},
+    {setting("ThirdRow"),      "第三行显示",   "CB6",   {"Command1g", &Tech::Command1g, &Tech::Command1g_Click}, 2, 3},
+};
+// clang-format on
+
+// Setting k stands at k, so that Command1(k) and TextA(k) find it; every
+// entry names a member.
+consteval bool settingsInOrder()
+{
+    for (size_t i = 0; i < std::size(kSettings); ++i) {
+        if (kSettings[i].k() != static_cast<int>(i)) return false;
+        (void)layout_table::findMember(kMembers, kSettings[i].entry);
     }
     return true;
 }
-static_assert(bindsEverySetting());
+static_assert(settingsInOrder());
+
+// The setting whose button `click` handles; a handler that no setting has
+// does not compile.
+consteval const Setting& settingOfClick(void (Tech::*click)())
+{
+    for (const Setting& s : kSettings)
+        if (s.button.click == click) return s;
+    throw "no setting has this handler";
+}
+
+// A list's "DOWN": the code that begins the list's text, never its position.
+void downList(const Tech& page, const Setting& setting)
+{
+    const ComboBox* list =
+        page.*layout_table::memberOf<ComboBox * Tech::*>(kMembers, setting.entry);
+    regmap::write(*setting.reg, list->Text());
+}
 
 // Status bar panels: row and column of the cell last selected, date, time.
 struct Panel {
@@ -114,21 +168,23 @@ void Tech::buildSettings()
 {
     using layout_table::kSingle;
     const auto groups = tech_layout::settingGroups();
-    for (const auto& s : tech_layout::kSettings) {
+    for (const auto& s : kSettings) {
         const layout_table::RowColumns& g = groups[s.group];
         const int top = layout_table::lineTop(g, s.row);
         const bool list = s.list();
         const auto place = [&](Kind kind, const char* name, int index, const QString& caption,
-                               std::uint32_t back, layout_table::Span column) {
+                               std::uint32_t back, layout_table::Span column,
+                               std::span<const Member> members = kMembers) {
             QWidget* w = controls_.add(create(kind, name, caption, back, Frame3), name, index);
             placeTwips(w, {column.x, top, column.w, tech_layout::kSettingHeight});
-            layout_table::bind(*this, kMembers, name, index, w);
+            layout_table::bind(*this, members, name, index, w);
         };
         place(Kind::Label, "Label1", s.k(), qs(s.caption), 0, g.caption);
         place(list ? Kind::Combo : Kind::Text, s.entry, list ? kSingle : s.k(), {}, 0xFFFFFF,
               g.entry);
         place(Kind::Value, "Label3", s.k(), {}, tech_layout::kSettingValueBack, g.value);
-        place(Kind::Button, s.button, list ? kSingle : s.k(), "DOWN", 0, g.button);
+        place(Kind::Button, s.button.name, list ? kSingle : s.k(), "DOWN", 0, g.button,
+              {&s.button, 1});
     }
 }
 
@@ -243,48 +299,40 @@ void Tech::Command11_Click()
 
 void Tech::Command1_Click(int Index)
 {
-    if (Index < 0 || Index >= static_cast<int>(std::size(tech_layout::kSettings))) return;
-    const auto& setting = tech_layout::kSettings[Index];
+    if (Index < 0 || Index >= static_cast<int>(std::size(kSettings))) return;
+    const auto& setting = kSettings[Index];
     if (setting.list()) return;
     regmap::write(*setting.reg, TextA(Index).text());
 }
 
-// A list's "DOWN": the code that begins the list's text, never its position.
-void Tech::downList(const tech_layout::Setting& setting)
-{
-    const ComboBox* list =
-        this->*layout_table::memberOf<ComboBox * Tech::*>(kMembers, setting.entry);
-    regmap::write(*setting.reg, list->Text());
-}
-
 void Tech::Command1b_Click()
 {
-    downList(tech_layout::settingOfButton("Command1b"));
+    downList(*this, settingOfClick(&Tech::Command1b_Click));
 }
 
 void Tech::Command1c_Click()
 {
-    downList(tech_layout::settingOfButton("Command1c"));
+    downList(*this, settingOfClick(&Tech::Command1c_Click));
 }
 
 void Tech::Command1d_Click()
 {
-    downList(tech_layout::settingOfButton("Command1d"));
+    downList(*this, settingOfClick(&Tech::Command1d_Click));
 }
 
 void Tech::Command1e_Click()
 {
-    downList(tech_layout::settingOfButton("Command1e"));
+    downList(*this, settingOfClick(&Tech::Command1e_Click));
 }
 
 void Tech::Command1f_Click()
 {
-    downList(tech_layout::settingOfButton("Command1f"));
+    downList(*this, settingOfClick(&Tech::Command1f_Click));
 }
 
 void Tech::Command1g_Click()
 {
-    downList(tech_layout::settingOfButton("Command1g"));
+    downList(*this, settingOfClick(&Tech::Command1g_Click));
 }
 
 void Tech::Command27_Click()
@@ -390,7 +438,7 @@ void Tech::Timer1_Timer()
 
     const int curve = regmap::kOperatorRegisters.element(kCurrentCurve.number);
     D_4W(curve).setText(singleText(Hold4XVal[curve]));
-    for (int k = 0; k < static_cast<int>(std::size(tech_layout::kSettings)); ++k)
+    for (int k = 0; k < static_cast<int>(std::size(kSettings)); ++k)
         Label3(k).setText(integerText(SettingsBuf[k]));
 
     for (int s = 1; s <= tech_layout::kSegments; ++s) {

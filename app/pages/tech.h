@@ -116,7 +116,6 @@ private:
     void setUpPreview();
     void drawPreview();
     void computePreviewScale();
-    void downList(const tech_layout::Setting& setting);
     std::array<int32_t, 61>& segmentField(int col);
 
     layout_table::Controls controls_;

@@ -1,7 +1,7 @@
 #pragma once
-// The program page as data: its controls in twips, the twelve settings of
-// the curve with their entry controls and codings, the lists, and the
-// columns of the segment grid.
+// The program page as data: its controls in twips, the column groups of the
+// twelve settings of the curve (whose table, naming the page's members, is
+// tech.cpp's), the lists, and the columns of the segment grid.
 #include "core/register_map.h"
 #include "platform/placement.h"
 
@@ -84,62 +84,6 @@ static_assert(layout_table::parentsComeFirst(kPlacements));
 std::span<const layout_table::RowColumns> settingGroups();
 inline constexpr int kSettingHeight = 330;
 inline constexpr std::uint32_t kSettingValueBack = 0xFFE0C0;
-
-// Setting k of the curve: its register (element k of the settings block),
-// its caption, the entry control (a list or TextA(k)) and its "DOWN" button.
-// A list's setting (coded) sends its code; a box's, its entry by the
-// register's coding.
-struct Setting {
-    const regmap::Register* reg;
-    const char* caption;
-    const char* entry;  // "CB1".."CB6", or "TextA" for TextA(k)
-    const char* button; // "Command1b".."Command1g", or "Command1" for Command1(k)
-    int row;            // 0..2 in the frame
-    int group;          // 0..3, left to right
-
-    constexpr int k() const { return regmap::kCurveSettings.element(reg->number); }
-    constexpr bool list() const { return reg->coding == ParamCoding::Code; }
-};
-
-consteval const regmap::Register* setting(std::string_view name)
-{
-    return &regmap::named(regmap::kCurveSettings, name);
-}
-
-// clang-format off
-inline constexpr Setting kSettings[] = {
-    {setting("WaitType"),      "程序等待类型", "CB1",   "Command1b", 0, 0},
-    {setting("WaitDeviation"), "等待偏差值",   "TextA", "Command1",  0, 1},
-    {setting("TimeUnit"),      "曲线时间单位", "CB2",   "Command1c", 1, 0},
-    {setting("Segments"),      "程序段数",     "TextA", "Command1",  1, 1},
-    {setting("Runs"),          "程序次数",     "TextA", "Command1",  2, 1},
-    {setting("PowerFailure"),  "电源掉电处理", "CB3",   "Command1d", 2, 0},
-    {setting("StartValue"),    "开始值选择",   "CB4",   "Command1e", 0, 2},
-    {setting("EndOutput"),     "曲线结束OUT",  "CB5",   "Command1f", 1, 2},
-    {setting("LoopCount"),     "循环段次数",   "TextA", "Command1",  2, 2},
-    {setting("LoopFirst"),     "循环开始段",   "TextA", "Command1",  0, 3},
-    {setting("LoopLast"),      "循环结束段",   "TextA", "Command1",  1, 3},
-    {setting("ThirdRow"),      "第三行显示",   "CB6",   "Command1g", 2, 3},
-};
-// clang-format on
-
-// Setting k stands at k, so that Command1(k) and TextA(k) find it.
-consteval bool settingsInOrder()
-{
-    for (size_t i = 0; i < std::size(kSettings); ++i)
-        if (kSettings[i].k() != static_cast<int>(i)) return false;
-    return true;
-}
-static_assert(settingsInOrder());
-
-// The setting whose list the named "DOWN" button sends; a name that no
-// setting has does not compile.
-consteval const Setting& settingOfButton(std::string_view button)
-{
-    for (const Setting& s : kSettings)
-        if (button == s.button) return s;
-    throw "no setting has this button";
-}
 
 // A list of the page with its entries, in the order the load fills them.
 struct List {
