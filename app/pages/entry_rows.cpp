@@ -57,22 +57,31 @@ Frame* addGroup(QWidget* window, const TwipsRect& rect, const QString& caption)
 
 RowControls addRow(QWidget* parent, const layout_table::RowColumns& c, int top, const RowLook& look)
 {
-    const auto rect = [top](layout_table::Span column) {
-        return TwipsRect{column.x, top, column.w, kRowHeight};
-    };
+    using layout_table::RowPart;
+    constexpr layout_table::RowShape kShape{.height = kRowHeight};
     RowControls row;
-    if (c.caption.w > 0) row.caption = addText(parent, rect(c.caption), look.caption);
-    if (c.value.w > 0) {
-        row.value = addControl<QLabel>(parent, rect(c.value));
-        setValueLook(row.value);
-        setBackColor(row.value, QColor::fromRgb(look.valueBack));
-    }
-    if (c.entry.w > 0) {
-        row.entry = addControl<QLineEdit>(parent, rect(c.entry));
-        setBackColor(row.entry, QColor::fromRgb(look.entryBack));
-    }
-    if (c.button.w > 0) row.button = addControl<QPushButton>(parent, rect(c.button), look.button);
-    if (c.help.w > 0) row.help = addText(parent, rect(c.help), look.help);
+    layout_table::buildRow(c, kShape, top, [&](RowPart part, const TwipsRect& rect) {
+        switch (part) {
+        case RowPart::Caption:
+            row.caption = addText(parent, rect, look.caption);
+            break;
+        case RowPart::Value:
+            row.value = addControl<QLabel>(parent, rect);
+            setValueLook(row.value);
+            setBackColor(row.value, QColor::fromRgb(look.valueBack));
+            break;
+        case RowPart::Entry:
+            row.entry = addControl<QLineEdit>(parent, rect);
+            setBackColor(row.entry, QColor::fromRgb(look.entryBack));
+            break;
+        case RowPart::Button:
+            row.button = addControl<QPushButton>(parent, rect, look.button);
+            break;
+        case RowPart::Help:
+            row.help = addText(parent, rect, look.help);
+            break;
+        }
+    });
     return row;
 }
 

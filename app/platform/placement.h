@@ -1,8 +1,9 @@
 #pragma once
 // The placement vocabulary of the layout tables, in twips: runs of controls
 // with their design captions and names ("Name" or "Name(index)"), and the
-// columns of a row of controls. Plain data, checked at compile time; the
-// machinery that makes and binds the controls is layout_table.h.
+// columns of a row of controls with the one routine that places a row.
+// Plain data, checked at compile time; the machinery that makes and binds
+// the controls is layout_table.h.
 #include "platform/twips.h"
 
 #include <cstdint>
@@ -91,6 +92,62 @@ struct RowColumns {
 constexpr int lineTop(const RowColumns& columns, double line)
 {
     return columns.firstTop + static_cast<int>(line * columns.pitch + 0.5);
+}
+
+// The controls of a row.
+enum class RowPart { Caption, Value, Entry, Button, Help };
+
+// Where a control of a row stands from the row's line, and its height
+// (twips); a height of 0 is the row's.
+struct Rise {
+    int dy = 0, h = 0;
+};
+
+// The heights of the controls of a row, their offsets from its line, and
+// the order in which they are made (which is the order of the tab chain).
+struct RowShape {
+    int height = 0;
+    Rise caption = {}, value = {}, entry = {}, button = {}, help = {};
+    RowPart order[5] = {RowPart::Caption, RowPart::Value, RowPart::Entry, RowPart::Button,
+                        RowPart::Help};
+};
+
+// The column and the rise of `part`.
+constexpr Span columnOf(const RowColumns& columns, RowPart part)
+{
+    const Span RowColumns::*const spans[] = {&RowColumns::caption, &RowColumns::value,
+                                             &RowColumns::entry, &RowColumns::button,
+                                             &RowColumns::help};
+    return columns.*spans[static_cast<int>(part)];
+}
+
+constexpr Rise riseOf(const RowShape& shape, RowPart part)
+{
+    const Rise RowShape::*const rises[] = {&RowShape::caption, &RowShape::value, &RowShape::entry,
+                                           &RowShape::button, &RowShape::help};
+    return shape.*rises[static_cast<int>(part)];
+}
+
+// The place of `part` in the row whose line stands at `top`.
+constexpr TwipsRect partRect(const RowColumns& columns, const RowShape& shape, RowPart part,
+                             int top)
+{
+    const Span column = columnOf(columns, part);
+    const Rise rise = riseOf(shape, part);
+    return {column.x, top + rise.dy, column.w, rise.h ? rise.h : shape.height};
+}
+
+// The one builder of rows: calls make(part, rect) for each control of the
+// row whose line stands at `top`, in the order of `shape`, with the place
+// that `columns` and `shape` give it; a part whose column has width 0 is
+// left out. `make` makes the control, names and binds it, and gives it its
+// look; the builder decides which controls there are, where, and in what
+// order.
+template <class Make>
+void buildRow(const RowColumns& columns, const RowShape& shape, int top, Make&& make)
+{
+    for (const RowPart part : shape.order)
+        if (columnOf(columns, part).w > 0) make(part, partRect(columns, shape, part, top));
 }
 
 } // namespace layout_table
