@@ -167,24 +167,37 @@ void Tech::build()
 void Tech::buildSettings()
 {
     using layout_table::kSingle;
+    using layout_table::RowPart;
     const auto groups = tech_layout::settingGroups();
-    for (const auto& s : kSettings) {
+    for (const Setting& s : kSettings) {
         const layout_table::RowColumns& g = groups[s.group];
-        const int top = layout_table::lineTop(g, s.row);
         const bool list = s.list();
         const auto place = [&](Kind kind, const char* name, int index, const QString& caption,
-                               std::uint32_t back, layout_table::Span column,
+                               std::uint32_t back, const TwipsRect& rect,
                                std::span<const Member> members = kMembers) {
             QWidget* w = controls_.add(create(kind, name, caption, back, Frame3), name, index);
-            placeTwips(w, {column.x, top, column.w, tech_layout::kSettingHeight});
+            placeTwips(w, rect);
             layout_table::bind(*this, members, name, index, w);
         };
-        place(Kind::Label, "Label1", s.k(), qs(s.caption), 0, g.caption);
-        place(list ? Kind::Combo : Kind::Text, s.entry, list ? kSingle : s.k(), {}, 0xFFFFFF,
-              g.entry);
-        place(Kind::Value, "Label3", s.k(), {}, tech_layout::kSettingValueBack, g.value);
-        place(Kind::Button, s.button.name, list ? kSingle : s.k(), "DOWN", 0, g.button,
-              {&s.button, 1});
+        layout_table::buildRow(
+            g, tech_layout::kSettingShape, layout_table::lineTop(g, s.row),
+            [&](RowPart part, const TwipsRect& rect) {
+                switch (part) {
+                case RowPart::Caption:
+                    return place(Kind::Label, "Label1", s.k(), qs(s.caption), 0, rect);
+                case RowPart::Entry:
+                    return place(list ? Kind::Combo : Kind::Text, s.entry, list ? kSingle : s.k(),
+                                 {}, 0xFFFFFF, rect);
+                case RowPart::Value:
+                    return place(Kind::Value, "Label3", s.k(), {}, tech_layout::kSettingValueBack,
+                                 rect);
+                case RowPart::Button:
+                    return place(Kind::Button, s.button.name, list ? kSingle : s.k(), "DOWN", 0,
+                                 rect, {&s.button, 1});
+                case RowPart::Help: // a setting has none: the groups give it no width
+                    return;
+                }
+            });
     }
 }
 

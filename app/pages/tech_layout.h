@@ -82,7 +82,14 @@ static_assert(layout_table::parentsComeFirst(kPlacements));
 // setting's caption label, entry control, value label and "DOWN" button,
 // relative to the frame, and the three lines of settings.
 std::span<const layout_table::RowColumns> settingGroups();
-inline constexpr int kSettingHeight = 330;
+// Each control of a setting 330 twips high, the entry before the value.
+inline constexpr layout_table::RowShape kSettingShape{
+    .height = 330,
+    .order = {layout_table::RowPart::Caption, layout_table::RowPart::Entry,
+              layout_table::RowPart::Value, layout_table::RowPart::Button,
+              layout_table::RowPart::Help},
+};
+static_assert(layout_table::ordersEveryPart(kSettingShape));
 inline constexpr std::uint32_t kSettingValueBack = 0xFFE0C0;
 
 // A list of the page with its entries, in the order the load fills them.

@@ -104,13 +104,25 @@ struct Rise {
 };
 
 // The heights of the controls of a row, their offsets from its line, and
-// the order in which they are made (which is the order of the tab chain).
+// the order in which they are made (which is the order of the tab chain),
+// each part once.
 struct RowShape {
     int height = 0;
     Rise caption = {}, value = {}, entry = {}, button = {}, help = {};
     RowPart order[5] = {RowPart::Caption, RowPart::Value, RowPart::Entry, RowPart::Button,
                         RowPart::Help};
 };
+
+// True when the order of `shape` holds every part once. Meant for
+// static_assert, which does not compile otherwise.
+consteval bool ordersEveryPart(const RowShape& shape)
+{
+    int seen = 0;
+    for (const RowPart part : shape.order)
+        seen |= 1 << static_cast<int>(part);
+    if (seen != 0x1F) throw "a part of the row twice or never";
+    return true;
+}
 
 // The column and the rise of `part`.
 constexpr Span columnOf(const RowColumns& columns, RowPart part)
