@@ -150,73 +150,86 @@ QWidget* CONFIG1::containerOf(int tab) const
 }
 
 // The controls of a row, left to right (the order of the tab chain): its
-// name, its value label, its entry or list, its "DOWN" and its help.
+// name, its value label, its entry or list, its "DOWN" and its help. The
+// entry and "DOWN" stand a little higher than the labels.
+constexpr layout_table::RowShape kRowShape{
+    .height = kLabelHeight, .entry = {-15, kEntryHeight}, .button = {-15, kButtonHeight}};
+
 void CONFIG1::buildRow(const ConfigRow& row)
 {
     if (row.index < 1 || row.index >= static_cast<int>(position_.size()) || !row.columns) return;
-    const layout_table::RowColumns& c = *row.columns;
+    // A row's own entry width, and its help down to the next row's line, so
+    // that a long help wraps onto a second line.
+    layout_table::RowColumns columns = *row.columns;
+    if (row.entryWidth) columns.entry.w = row.entryWidth;
+    if (!row.help) columns.help.w = 0;
+    layout_table::RowShape shape = kRowShape;
+    shape.help.h = static_cast<int>(row.helpLines * columns.pitch + 0.5) - kHelpGap;
+
     QWidget* parent = containerOf(row.tab);
-    const int top = layout_table::lineTop(c, row.line);
-    const int i = row.index;
-
-    auto* name = Label1.add(
-        i, addControl<QLabel>(parent, {c.caption.x, top, c.caption.w, kLabelHeight}, qs(row.name)));
-    name->setObjectName(indexed("Label1", i));
-
-    auto* value =
-        D_4W.add(i, addControl<QLabel>(parent, {c.value.x, top, c.value.w, kLabelHeight}));
-    value->setObjectName(indexed("D_4W", i));
-    value->setFrameShape(QFrame::Box);
-    value->setAlignment(Qt::AlignCenter);
-    value->setAutoFillBackground(true);
-    setBackColor(value, QColor::fromRgb(kValueBack));
-
-    auto [box, list] = addEntry(row, parent, top);
-
-    auto* down = Command1.add(
-        i,
-        addControl<QPushButton>(parent, {c.button.x, top - 15, c.button.w, kButtonHeight}, "DOWN"));
-    down->setObjectName(indexed("Command1", i));
-    connect(down, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-
-    if (row.help) addHelp(row, parent, top);
-
-    position_[static_cast<size_t>(i)] = static_cast<int>(rows_.size());
-    rows_.push_back({&row,
+    RowControls made{&row,
                      row.coding == ParamCoding::Code ? config::CodeTexts(row) : config::CodeTexts(),
-                     value, box, list});
+                     nullptr, nullptr, nullptr};
+    layout_table::buildRow(columns, shape, layout_table::lineTop(columns, row.line),
+                           [&](layout_table::RowPart part, const TwipsRect& rect) {
+                               addPart(made, part, parent, rect);
+                           });
+    position_[static_cast<size_t>(row.index)] = static_cast<int>(rows_.size());
+    rows_.push_back(std::move(made));
+}
+
+void CONFIG1::addPart(RowControls& made, layout_table::RowPart part, QWidget* parent,
+                      const TwipsRect& rect)
+{
+    const ConfigRow& row = *made.row;
+    const int i = row.index;
+    switch (part) {
+    case layout_table::RowPart::Caption:
+        Label1.add(i, addControl<QLabel>(parent, rect, qs(row.name)))
+            ->setObjectName(indexed("Label1", i));
+        break;
+    case layout_table::RowPart::Value:
+        made.value = D_4W.add(i, addControl<QLabel>(parent, rect));
+        made.value->setObjectName(indexed("D_4W", i));
+        made.value->setFrameShape(QFrame::Box);
+        made.value->setAlignment(Qt::AlignCenter);
+        made.value->setAutoFillBackground(true);
+        setBackColor(made.value, QColor::fromRgb(kValueBack));
+        break;
+    case layout_table::RowPart::Entry:
+        addEntry(made, parent, rect);
+        break;
+    case layout_table::RowPart::Button: {
+        auto* down = Command1.add(i, addControl<QPushButton>(parent, rect, "DOWN"));
+        down->setObjectName(indexed("Command1", i));
+        connect(down, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        break;
+    }
+    case layout_table::RowPart::Help:
+        addHelp(row, parent, rect);
+        break;
+    }
 }
 
 // The row's list (a coded row) or text box.
-std::pair<QLineEdit*, ComboBox*> CONFIG1::addEntry(const ConfigRow& row, QWidget* parent, int top)
+void CONFIG1::addEntry(RowControls& made, QWidget* parent, const TwipsRect& rect)
 {
-    const layout_table::RowColumns& c = *row.columns;
-    const int i = row.index;
-    const TwipsRect entry{c.entry.x, top - 15, row.entryWidth ? row.entryWidth : c.entry.w,
-                          kEntryHeight};
-    QLineEdit* box = nullptr;
-    ComboBox* list = nullptr;
+    const ConfigRow& row = *made.row;
     if (row.combo) {
-        list = Combo.add(listNumber(row.combo), addControl<ComboBox>(parent, entry));
-        list->setObjectName(row.combo);
-        list->setAccessibleName(qs(row.name));
+        made.list = Combo.add(listNumber(row.combo), addControl<ComboBox>(parent, rect));
+        made.list->setObjectName(row.combo);
+        made.list->setAccessibleName(qs(row.name));
     } else {
-        box = T_3RW.add(i, addControl<QLineEdit>(parent, entry));
-        box->setObjectName(indexed("T_3RW", i));
-        box->setAccessibleName(qs(row.name));
-        if (row.initialText) box->setText(qs(row.initialText));
+        made.box = T_3RW.add(row.index, addControl<QLineEdit>(parent, rect));
+        made.box->setObjectName(indexed("T_3RW", row.index));
+        made.box->setAccessibleName(qs(row.name));
+        if (row.initialText) made.box->setText(qs(row.initialText));
     }
-    return {box, list};
 }
 
-// The help right of the row, down to the next row's line, so that a long
-// help wraps onto a second line.
-void CONFIG1::addHelp(const ConfigRow& row, QWidget* parent, int top)
+void CONFIG1::addHelp(const ConfigRow& row, QWidget* parent, const TwipsRect& rect)
 {
-    const layout_table::RowColumns& c = *row.columns;
-    const int height = static_cast<int>(row.helpLines * c.pitch + 0.5) - kHelpGap;
-    auto* help = Label2.add(
-        row.index, addControl<QLabel>(parent, {c.help.x, top, c.help.w, height}, qs(row.help)));
+    auto* help = Label2.add(row.index, addControl<QLabel>(parent, rect, qs(row.help)));
     help->setObjectName(indexed("Label2", row.index));
     help->setWordWrap(true);
     QFont small = help->font();

@@ -6,6 +6,7 @@
 #include "config/code_texts.h"
 #include "config/config_rows.h"
 #include "platform/frame_control.h"
+#include "platform/placement.h"
 #include "platform/tab_control.h"
 #include "platform/window_platform.h"
 
@@ -84,9 +85,10 @@ private:
     void build();
     void buildTabs();
     void buildRow(const config::ConfigRow& row);
-    std::pair<QLineEdit*, ComboBox*> addEntry(const config::ConfigRow& row, QWidget* parent,
-                                              int top);
-    void addHelp(const config::ConfigRow& row, QWidget* parent, int top);
+    void addPart(RowControls& made, layout_table::RowPart part, QWidget* parent,
+                 const TwipsRect& rect);
+    void addEntry(RowControls& made, QWidget* parent, const TwipsRect& rect);
+    void addHelp(const config::ConfigRow& row, QWidget* parent, const TwipsRect& rect);
     QWidget* containerOf(int tab) const;
     void showRows(int first, int last);
     void showRow(RowControls& controls);
