@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <set>
+#include <vector>
 
 struct sqlite3;
 
@@ -35,6 +37,10 @@ public:
     // The clock seconds (since 1970) from `first` to `last` that hold a
     // pv_data row go into `seconds`; false when the file cannot be read now.
     bool recordedSeconds(int64_t first, int64_t last, std::set<int64_t>& seconds) const;
+    // Each pv_data row from `first` to `last`: its clock second and its eight
+    // values in the order of the columns (NaN for NULL); false as above.
+    using RecordVisit = std::function<void(int64_t second, const std::vector<double>& values)>;
+    bool eachRecord(int64_t first, int64_t last, const RecordVisit& visit) const;
 
 private:
     QString file_;
