@@ -31,6 +31,9 @@
  * Calls must not overlap, not even on different ports: they share one receive
  * buffer and take no lock.
  *
+ * LINKRA_TRACE=FILE (or "-" for standard error) writes one line per frame
+ * sent and received, with what the call made of it, for commissioning a line.
+ *
  * Port n is the device named by the environment variable LINKRA_COM<n> when
  * set (for example LINKRA_COM1=/dev/ttyUSB0), else /dev/ttyS<n-1>; n is 1..255.
  * A port is opened for this process alone, in raw mode without flow control.
