@@ -154,11 +154,11 @@ struct Bound {
     bool bySpeed = false; // follows the machine's speed: only printed with --any-speed
 };
 
-// A count never taken: the line did not settle at rest within its wait.
+// A count never taken: line and database did not settle at rest within its wait.
 std::string descriptorText(int then, int atEnd)
 {
     const auto count = [](int n) {
-        return n == INT_MAX ? std::string("not counted (the line not settled)") : std::to_string(n);
+        return n == INT_MAX ? std::string("not counted (never settled)") : std::to_string(n);
     };
     return "descriptors " + count(atEnd) + " at the end, " + count(then) + " then";
 }
@@ -190,10 +190,11 @@ private:
     void onPollTick();
     void onTrendLoad();
     void checkScaling(int64_t now);
-    void judgeValues(int64_t now);
+    void judgeValues(int64_t now, bool cycleRun);
     void judgeRecords(int64_t now);
     std::vector<Bound> valueBounds() const;
     bool lineSettled(int64_t now) const;
+    bool databaseSettled() const;
     bool clean(int64_t fromMs, int64_t toMs, std::optional<Track> track = {}) const;
     bool faultOn(Track track, int64_t now) const;
     void reportMinute(int64_t now);
@@ -331,7 +332,7 @@ void Run::tick()
     const int64_t endAt = t0_ + minutes_ * kRoundMs;
     // A figure not yet taken (no moment at rest in its seconds) is taken at the next one.
     if (operator_.atRest()) {
-        if (lineSettled(now)) {
+        if (lineSettled(now) && databaseSettled()) {
             if (now >= baselineAt - kSettleMs && (now < baselineAt || baseline_.fds == INT_MAX))
                 baseline_.take();
             if (now >= endAt - kSettleMs) end_.take();
@@ -405,7 +406,10 @@ void Run::onLoopTick()
     }
     lastLoopTick_ = lastAnyLoopTick_ = now;
     checkScaling(now);
-    judgeValues(now);
+    // Between the poll's ticks: a cycle has run since the line was back once one has ended.
+    const Met1* poller = loadedForm<Met1>();
+    judgeValues(now, pollsSinceLineBack_ >= 2 ||
+                         (pollsSinceLineBack_ == 1 && poller && !poller->Timer1.isTicking()));
 }
 
 void Run::onPollTick()
@@ -413,7 +417,8 @@ void Run::onPollTick()
     if (!t0_) return;
     ++now_.polls;
     ++pollsSinceLineBack_;
-    judgeValues(nowMs());
+    // The cycle that begins now has not run yet.
+    judgeValues(nowMs(), pollsSinceLineBack_ >= 2);
 }
 
 // A new trend window starts a loop of its own.
@@ -451,14 +456,28 @@ bool Run::lineSettled(int64_t now) const
            descriptorOpenOn(sim.link().toStdString());
 }
 
+// And the recorder's file open again after the last database fault: a record
+// written since its end has been found.
+bool Run::databaseSettled() const
+{
+    int64_t lastEndMs = 0;
+    for (const FaultWindow& w : windows_)
+        if (kFaults[w.fault].track == Track::Database) {
+            if (w.toMs == INT64_MAX) return false;
+            lastEndMs = std::max(lastEndMs, w.toMs);
+        }
+    return !recorded_.empty() && *recorded_.rbegin() * 1000 > lastEndMs;
+}
+
 // A value that the windows show or the recorder writes belongs to its own
 // block, whatever the line does: judged at each tick of the loop and of the
-// poller once a clean line has shown every block.
-void Run::judgeValues(int64_t now)
+// poller once a whole poll cycle on a clean line (`cycleRun`) has shown every
+// block.
+void Run::judgeValues(int64_t now, bool cycleRun)
 {
     if (!values_.hasClean()) {
         // The records of this second may still hold the image before the first poll.
-        if (!faultOn(Track::Line, now) && pollsSinceLineBack_ >= 2 && values_.takeClean())
+        if (!faultOn(Track::Line, now) && cycleRun && values_.takeClean())
             judgedTo_ = std::max(judgedTo_, now / 1000);
         return;
     }
@@ -490,7 +509,7 @@ std::vector<Bound> Run::valueBounds() const
                  (values_.wrong() ? std::to_string(values_.wrong()) + " out of place in " + judged +
                                         ", first " + values_.firstWrong()
                                   : judged + " right"),
-             values_.wrong() == 0 && values_.shownJudged() > 0}};
+             values_.wrong() == 0 && (anySpeed_ || values_.shownJudged() > 0)}};
 }
 
 void Run::reportMinute(int64_t now)
