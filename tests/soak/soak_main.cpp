@@ -456,10 +456,12 @@ bool Run::lineSettled(int64_t now) const
            descriptorOpenOn(sim.link().toStdString());
 }
 
-// And the recorder's file open again after the last database fault: a record
-// written since its end has been found.
+// And the database as after the last database fault: a record written since
+// its end has been found, and no connection holds a file removed meanwhile
+// (a trend window lets go of it when it is opened again).
 bool Run::databaseSettled() const
 {
+    if (descriptorOnRemovedFile()) return false;
     int64_t lastEndMs = 0;
     for (const FaultWindow& w : windows_)
         if (kFaults[w.fault].track == Track::Database) {

@@ -83,6 +83,13 @@ bool descriptorOpenOn(const std::string& path)
     return false;
 }
 
+bool descriptorOnRemovedFile()
+{
+    for (const std::string& t : descriptorTargets())
+        if (t.ends_with(" (deleted)")) return true;
+    return false;
+}
+
 StderrCapture::StderrCapture()
 {
     std::fflush(stderr);

@@ -29,6 +29,8 @@ int openDescriptors();
 std::vector<std::string> descriptorTargets();
 // Whether a descriptor of this process names the file that `path` leads to.
 bool descriptorOpenOn(const std::string& path);
+// Whether a descriptor of this process names a file that has been removed.
+bool descriptorOnRemovedFile();
 
 // Standard error goes through a pipe from construction to stop(): each line
 // is kept with the time it came and passed on to the real standard error.
