@@ -228,6 +228,7 @@ private:
     int scalingChecks_ = 0;
     int scalingWrong_ = 0;
     std::string firstScalingWrong_;
+    int64_t lastTrendLoad_ = 0;
     BlockJudge values_;
     int64_t judgedTo_ = 0; // records up to this second have been judged
 
@@ -426,6 +427,7 @@ void Run::onTrendLoad()
 {
     lastLoopTick_ = 0;
     const int64_t now = nowMs();
+    lastTrendLoad_ = now;
     for (FaultWindow& w : windows_)
         if (kFaults[w.fault].track == Track::Database && now >= w.fromMs &&
             (w.toMs == INT64_MAX || now <= w.toMs + kGraceMs))
@@ -456,9 +458,9 @@ bool Run::lineSettled(int64_t now) const
            descriptorOpenOn(sim.link().toStdString());
 }
 
-// And the database as after the last database fault: a record written since
-// its end has been found, and no connection holds a file removed meanwhile
-// (a trend window lets go of it when it is opened again).
+// And the database as after the last database fault: since its end a record
+// has been written and the trend window shown now has been opened (one that
+// met the fault holds no connection, or one on the removed file, until then).
 bool Run::databaseSettled() const
 {
     if (descriptorOnRemovedFile()) return false;
@@ -468,7 +470,8 @@ bool Run::databaseSettled() const
             if (w.toMs == INT64_MAX) return false;
             lastEndMs = std::max(lastEndMs, w.toMs);
         }
-    return !recorded_.empty() && *recorded_.rbegin() * 1000 > lastEndMs;
+    return !recorded_.empty() && *recorded_.rbegin() * 1000 > lastEndMs &&
+           lastTrendLoad_ > lastEndMs;
 }
 
 // A value that the windows show or the recorder writes belongs to its own
