@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -31,7 +33,9 @@ public:
     // The file and its write-ahead log may not be written until writable().
     void readOnly();
     void writable();
-    // The file and its companions are removed; create() makes it anew.
+    // The file is removed, as a user removes it, leaving its write-ahead log
+    // and shared memory to the connections that still use them;
+    // create() makes it anew.
     void remove();
 
     // The clock seconds (since 1970) from `first` to `last` that hold a
@@ -41,8 +45,17 @@ public:
     // values in the order of the columns (NaN for NULL); false as above.
     using RecordVisit = std::function<void(int64_t second, const std::vector<double>& values)>;
     bool eachRecord(int64_t first, int64_t last, const RecordVisit& visit) const;
+    // The rows of either ring that hold a failure value as a reading (-8888,
+    // as every decimal point decodes it); empty when the file cannot be read now.
+    std::optional<int> failureReadings() const;
+    // What PRAGMA integrity_check says of the file ("ok" when it is sound);
+    // empty when it cannot be read now.
+    std::optional<std::string> integrity() const;
 
 private:
+    // The run's connection, opened when the file is there; false when it is not.
+    bool reading() const;
+
     QString file_;
     QString initdb_;
     QString locker_;

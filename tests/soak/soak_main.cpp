@@ -195,6 +195,8 @@ private:
     std::vector<Bound> valueBounds() const;
     bool lineSettled(int64_t now) const;
     bool databaseSettled() const;
+    void checkReadings();
+    void checkFile();
     bool clean(int64_t fromMs, int64_t toMs, std::optional<Track> track = {}) const;
     bool faultOn(Track track, int64_t now) const;
     void reportMinute(int64_t now);
@@ -230,7 +232,11 @@ private:
     std::string firstScalingWrong_;
     int64_t lastTrendLoad_ = 0;
     BlockJudge values_;
-    int64_t judgedTo_ = 0; // records up to this second have been judged
+    int64_t judgedTo_ = 0;    // records up to this second have been judged
+    int failureReadings_ = 0; // rows holding a failure value as a reading, in every file
+    int readingChecks_ = 0;
+    int filesChecked_ = 0;
+    std::string firstUnsound_;
 
     Figures baseline_;
     Figures end_;
@@ -254,7 +260,11 @@ const FaultKind Run::kFaults[] = {
      [](Run& r) { r.db.unlock(); }},
     {"database read-only", Track::Database, [](Run& r) { r.db.readOnly(); },
      [](Run& r) { r.db.writable(); }},
-    {"database removed and recreated", Track::Database, [](Run& r) { r.db.remove(); },
+    {"database removed and recreated", Track::Database,
+     [](Run& r) {
+         r.checkReadings();
+         r.db.remove();
+     },
      [](Run& r) { r.db.create(); }},
 };
 
@@ -517,8 +527,28 @@ std::vector<Bound> Run::valueBounds() const
              values_.wrong() == 0 && (anySpeed_ || values_.shownJudged() > 0)}};
 }
 
+// Before its file goes, and at the end: no failure value recorded as a reading.
+void Run::checkReadings()
+{
+    if (const std::optional<int> rows = db.failureReadings()) {
+        failureReadings_ += *rows;
+        ++readingChecks_;
+    }
+}
+
+// At the end of the round, the file made anew in it is sound.
+void Run::checkFile()
+{
+    const std::optional<std::string> said = db.integrity();
+    ++filesChecked_;
+    if (said != "ok" && firstUnsound_.empty())
+        firstUnsound_ =
+            "minute " + std::to_string(minute_ + 1) + ": " + said.value_or("unreadable");
+}
+
 void Run::reportMinute(int64_t now)
 {
+    checkFile();
     const int64_t from = (t0_ + minute_ * kRoundMs + 999) / 1000;
     const int64_t to = (t0_ + (minute_ + 1) * kRoundMs) / 1000; // exclusive
     int clean = 0, cleanRecorded = 0, dbClean = 0, dbRecorded = 0;
@@ -610,6 +640,7 @@ void Run::finish(int64_t now)
 {
     stepTimer_.stop();
     clockTimer_.stop();
+    checkReadings();
     const long kb = end_.kb;
     const int fds = end_.fds;
     std::printf("soak: end  rss %.1f MB  fds %d  %s\n", mb(kb), fds, alive(now).c_str());
@@ -652,6 +683,13 @@ void Run::finish(int64_t now)
                         " ticks wrong, first " + firstScalingWrong_
                   : std::to_string(scalingChecks_) + " ticks right"),
          scalingWrong_ == 0 && scalingChecks_ > 0},
+        {"no failure value recorded as a reading: " + std::to_string(failureReadings_) +
+             " rows in " + std::to_string(readingChecks_) + " files",
+         failureReadings_ == 0 && readingChecks_ > 0},
+        {"each new database file sound at the end of its round: " +
+             (firstUnsound_.empty() ? std::to_string(filesChecked_) + " files"
+                                    : "no, " + firstUnsound_),
+         firstUnsound_.empty() && filesChecked_ > 0},
         {"every window opened and left again: " +
              (operator_.failureCount() ? std::to_string(operator_.failureCount()) +
                                              " failures, first: " + operator_.failures()[0]
