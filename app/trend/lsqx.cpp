@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/utf8.h"
+#include "trend/value_names.h"
 
 namespace {
 
@@ -14,9 +15,6 @@ constexpr int kClientWidth = 14220, kClientHeight = 10020;
 constexpr TwipsRect kChartArea{60, 1215, 14100, 8745};
 constexpr QRgb kValueColour = 0xFFFFC0FF;
 constexpr QRgb kClockColour = 0xFF80FF80;
-
-// The captions name the value beside them.
-constexpr const char* kValueCaptions[] = {"PV值", "输出OP", "SV值", "PV1值", "PV2值", "SV1值"};
 
 } // namespace
 
@@ -31,7 +29,8 @@ lsqx::lsqx()
     Label12->setFont(title);
     for (int k = 0; k < 6; ++k) {
         const int x = 60 + k * 2060;
-        Label1.add(k, addControl<QLabel>(this, {x, 645, 800, 420}, qs(kValueCaptions[k])));
+        Label1.add(k,
+                   addControl<QLabel>(this, {x, 645, 800, 420}, qs(trend::kValueNames[size_t(k)])));
         QLabel* value = D_3W.add(k, addControl<QLabel>(this, {x + 820, 645, 1180, 420}, "0"));
         value->setAlignment(Qt::AlignCenter);
         value->setFrameShape(QFrame::Panel);

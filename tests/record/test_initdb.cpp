@@ -1,37 +1,19 @@
 // vextral-initdb, run as the run command runs it.
+#include "program_run.h"
 #include "temp_db.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
 // Runs vextral-initdb with `args` and returns its exit status (-1 when it
-// did not exit normally); what it says goes to /dev/null.
-int runInitdb(std::vector<std::string> args)
+// did not exit normally); what it says is dropped.
+int runInitdb(const std::vector<std::string>& args)
 {
-    args.insert(args.begin(), VEXTRAL_INITDB_PATH);
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int status = 0;
-    const bool ran =
-        posix_spawn(&pid, VEXTRAL_INITDB_PATH, &quiet, nullptr, argv.data(), environ) == 0 &&
-        waitpid(pid, &status, 0) == pid;
-    posix_spawn_file_actions_destroy(&quiet);
-    return ran && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return runProgram(VEXTRAL_INITDB_PATH, args).status;
 }
 
 struct ColumnInfo {
