@@ -20,7 +20,11 @@ public:
     void row(const Record& record);
 
 private:
+    void time(Seconds when);
+
     std::FILE* out_;
+    Seconds day_ = 0;
+    std::string dayText_;
     std::string line_;
 };
 
