@@ -73,6 +73,13 @@ int main(int argc, char** argv)
     const auto reader = RecordReader::open(*file, *options->ring, why);
     if (!reader) return fail(why);
 
+    // Written over, the database would be lost.
+    for (const std::string& out : {options->csv, options->png}) {
+        std::error_code ec;
+        if (!out.empty() && out != "-" && std::filesystem::equivalent(out, *file, ec))
+            return fail(out + " is the recording database; it is only read");
+    }
+
     std::FILE* csv = nullptr;
     if (options->csv == "-")
         csv = stdout;

@@ -128,6 +128,10 @@ TEST_F(ExportTest, ABrokenRequestIsOneLineOnStandardErrorAndStatusOne)
         {{"--from", "2024-05-17 12:00:01", "--to", "2024-05-17 12:00"}, "--from lies after --to"},
         {{"--ring", "hourly"}, "--ring is fast or slow, not: 'hourly'"},
         {{"--png", "-"}, "--png takes a file name: '-'"},
+        {{"--csv", db.file().string()},
+         db.file().string() + " is the recording database; it is only read"},
+        {{"--png", db.file().string()},
+         db.file().string() + " is the recording database; it is only read"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = exportRecords(c.args);
@@ -135,6 +139,7 @@ TEST_F(ExportTest, ABrokenRequestIsOneLineOnStandardErrorAndStatusOne)
         EXPECT_EQ(run.out, "") << c.said;
         EXPECT_EQ(run.err, "vextral-export: " + c.said + "\n");
     }
+    EXPECT_EQ(db.value("select count(*) from sl_void"), 1); // the database is still whole
 }
 
 TEST_F(ExportTest, AnswersHelpAndVersion)
