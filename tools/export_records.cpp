@@ -62,14 +62,21 @@ RecordReader::~RecordReader()
 std::unique_ptr<RecordReader> RecordReader::open(const std::filesystem::path& file,
                                                  const trend::TrendKind& ring, std::string& why)
 {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        why = file.string() + ": no such file";
+    const fs::file_type type = fs::status(file, ec).type();
+    const bool unknown = ec && type == fs::file_type::none; // e.g. a folder not to be searched
+    if (type == fs::file_type::not_found || unknown) {
+        why = file.string() + ": " + (unknown ? ec.message() : "no such file");
+        return nullptr;
+    }
+    if (type != fs::file_type::regular) {
+        why = file.string() + ": not a recording database (not a file)";
         return nullptr;
     }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        why = file.string() + ": " + sqlite3_errmsg(db);
+        why = file.string() + ": cannot read: " + sqlite3_errmsg(db);
         sqlite3_close_v2(db);
         return nullptr;
     }
@@ -82,11 +89,17 @@ std::unique_ptr<RecordReader> RecordReader::open(const std::filesystem::path& fi
     const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &probe, nullptr);
     const int columns = rc == SQLITE_OK ? sqlite3_column_count(probe) : 0;
     sqlite3_finalize(probe);
-    if (rc != SQLITE_OK || columns < kRecordColumns) {
-        why = file.string() + ": not a recording database (" +
-              (rc != SQLITE_OK ? std::string(sqlite3_errmsg(db))
-                               : std::string("too few columns in ") + ring.table) +
-              ")";
+    const int primary = rc & 0xff;
+    if (rc == SQLITE_OK && columns < kRecordColumns) {
+        why = file.string() + ": not a recording database (too few columns in " + ring.table + ")";
+        return nullptr;
+    }
+    if (primary == SQLITE_ERROR || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
+        why = file.string() + ": not a recording database (" + sqlite3_errmsg(db) + ")";
+        return nullptr;
+    }
+    if (rc != SQLITE_OK) { // unreadable, locked, ...
+        why = file.string() + ": cannot read: " + sqlite3_errmsg(db);
         return nullptr;
     }
     return reader;

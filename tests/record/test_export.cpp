@@ -114,6 +114,8 @@ TEST_F(ExportTest, ABrokenRequestIsOneLineOnStandardErrorAndStatusOne)
     } cases[] = {
         {{"--db", missing}, missing + ": no such file"},
         {{"--db", text}, text + ": not a recording database (file is not a database)"},
+        {{"--db", dir.path().string()},
+         dir.path().string() + ": not a recording database (not a file)"},
         {{"--db", bare}, bare + ": not a recording database (no such table: pv_data)"},
         {{"--from", "2024-05-17"},
          "--from takes a local time YYYY-MM-DD HH:MM[:SS], not '2024-05-17'"},
