@@ -11,17 +11,28 @@
  * for float results) and writes it into every array element it covers; so does
  * a call passed a null array, which sends nothing. No decoded value ever comes
  * from a reply whose CRC is wrong (the coil writes read only 6 of the 8 bytes
- * of their echo, so they never see its CRC). Input left from an earlier call
- * is discarded before each request. A reply taken only on a resend may be the
- * late answer to the first send; the call then also waits for the answer to
- * the resend and drops it, so that it cannot pass for the next call's reply.
+ * of their echo, so they never see its CRC). The register and coil operations
+ * take a reply only when it answers their request: its slave address, its
+ * function code, and for a read the byte count asked for, for a write the
+ * echoed address; any other frame counts as no valid reply (a read resends
+ * on it, as on a short reply). Input left from an earlier call is discarded
+ * before each request, and no answer is left on its way to the next call: a
+ * call that did not take the answer to its last send returns once that answer
+ * has come and been read away, or 0.4 s after that send; a reply taken only
+ * on a resend may be the late answer to the first send, and the call then
+ * also waits for the answer to the resend and drops it.
  * Each call blocks until its transaction is over: at most its pause, its read
  * time-outs and the time on the line, and on a line that never falls silent up
- * to 0.1 s more per send; a reply taken on a resend adds the time it took after
- * the first send and the first read time-out once more.
+ * to 0.1 s more per send; a call that ends without its answer lasts at least
+ * 0.4 s from its last send unless the device is gone; a reply taken on a
+ * resend adds the time it took after the first send and the first read
+ * time-out once more. On a line that answers in time nothing waits longer.
  *
  * Calls must not overlap, not even on different ports: they share one receive
  * buffer and take no lock.
+ *
+ * LINKRA_TRACE=FILE (or "-" for standard error) writes one line per frame
+ * sent and received, with what the call made of it, for commissioning a line.
  *
  * Port n is the device named by the environment variable LINKRA_COM<n> when
  * set (for example LINKRA_COM1=/dev/ttyUSB0), else /dev/ttyS<n-1>; n is 1..255.

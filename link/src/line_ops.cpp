@@ -1,6 +1,7 @@
 // The line operations: open and set up, close, status.
 #include <cstdint>
 
+#include "line_trace.h"
 #include "linkra.h"
 #include "serial_layer.h"
 
@@ -26,6 +27,7 @@ LINKRA_API int32_t OpenPort_Modbus(int32_t port, int32_t baudIndex, int32_t pari
         return LINKRA_BAD_PARAMETER;
     linkra::SerialLayer& serial = linkra::serialLayer();
     serial.SerialOpen(port);
+    linkra::trace::opened(port);
     return serial.SerialSetLine(port, RateCodes[baudIndex], FormatBytes[parityIndex]);
 }
 

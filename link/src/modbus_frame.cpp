@@ -79,4 +79,47 @@ ModbusRequest ModbusRequest::writeMultiple(int32_t slave, int32_t address, const
     return request;
 }
 
+int32_t answerLength(const ModbusRequest& request)
+{
+    const int32_t quantity = request.bytes[4] * 256 + request.bytes[5];
+    switch (request.function()) {
+    case 1:
+    case 2:
+        return 5 + (quantity + 7) / 8;
+    case 3:
+    case 4:
+        return 5 + 2 * quantity;
+    case 5:
+    case 6:
+    case 16:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+bool answersRequest(const ModbusRequest& request, const uint8_t* frame, int32_t length)
+{
+    if (length >= 1 && frame[0] != request.bytes[0]) return false;
+    if (length < 2) return true;
+    if (frame[1] == (request.function() | 0x80)) return true;
+    if (frame[1] != request.function()) return false;
+    switch (request.function()) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        return length < 3 || frame[2] == answerLength(request) - 5;
+    default: // the writes echo the address
+        return (length < 3 || frame[2] == request.bytes[2]) &&
+               (length < 4 || frame[3] == request.bytes[3]);
+    }
+}
+
+bool isExceptionAnswer(const ModbusRequest& request, const uint8_t* frame, int32_t length)
+{
+    return length >= 5 && frame[1] == (request.function() | 0x80) &&
+           answersRequest(request, frame, 5) && crcMatches(frame, 5);
+}
+
 } // namespace linkra

@@ -35,4 +35,18 @@ struct ModbusRequest {
                                        int32_t count);
 };
 
+// The length of the reply that answers `request` in full (not an exception): 5 + the data bytes
+// of a read, 8 for a write. 0 for a function code the library does not send.
+int32_t answerLength(const ModbusRequest& request);
+
+// Whether the first `length` bytes of `frame` agree, as far as they go, with a reply to
+// `request`: its slave address, its function code or that code + 0x80 (an exception reply),
+// and for a read the byte count asked for, for a write the echoed address. Says nothing of the
+// CRC. A reply to another request of the same slave and function that carries the same count
+// (or address) cannot be told apart here.
+bool answersRequest(const ModbusRequest& request, const uint8_t* frame, int32_t length);
+
+// Whether `frame` begins with an exception reply (5 bytes) to `request` with a sound CRC.
+bool isExceptionAnswer(const ModbusRequest& request, const uint8_t* frame, int32_t length);
+
 } // namespace linkra

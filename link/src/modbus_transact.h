@@ -10,11 +10,17 @@ namespace linkra {
 
 constexpr int32_t COMM_FAIL = LINKRA_COMM_FAIL;
 
-// How a reply is accepted.
+// How a reply is accepted. "Answers the request" means: the request's slave address, its
+// function code, and for a read the byte count asked for, for a write the echoed address.
 enum class AcceptRule : uint8_t {
-    // Exactly ReplyLength bytes with a sound CRC; otherwise the request is sent again.
+    // Exactly ReplyLength bytes with a sound CRC that answer the request; otherwise the request
+    // is sent again.
     Exact,
-    // At least MinLength bytes carrying the request's function code; no second attempt.
+    // At least MinLength bytes that answer the request; no second attempt. Any other frame (an
+    // exception reply among them) gives MismatchResult.
+    Answer,
+    // At least MinLength bytes carrying the request's function code; no second attempt. For
+    // other makers' instruments, whose replies are not checked further.
     Minimum,
     // At least MinLength bytes, whatever the function code; no second attempt.
     MinimumAnyCode,
@@ -29,7 +35,7 @@ struct TransactParams {
     AcceptRule Acceptance;
     int32_t MinLength;                  // least byte count under Minimum and MinimumAnyCode
     bool CheckReplyCrc;                 // Exact: a resent reply with a wrong CRC earns a third send
-    int32_t MismatchResult = COMM_FAIL; // Minimum: result for a reply with another function code
+    int32_t MismatchResult = COMM_FAIL; // Answer, Minimum: result for a reply to another request
     bool PartialRead = false; // ReplyLength is only the head of the reply: no CRC to check
 };
 
@@ -50,6 +56,12 @@ struct TransactOutcome {
 // left over from earlier is discarded before every send. A reply read in full whose CRC is
 // wrong counts as a failed read. On acceptance, the bytes of RxBuffer from the reply's end up
 // to ReplyLength are zero, so a short reply never decodes bytes of an earlier one.
+//
+// No answer to one call is left on its way to the next: a call that did not read the answer to
+// its last send returns only once that answer has come and been read away, or ResendTimeoutMs
+// after that send, or at once when the line fails; a call that took a reply on a later send
+// first reads away the device's answer to that send. On a line that answers in time none of
+// this waits.
 TransactOutcome ModbusTransact(int32_t port, const ModbusRequest& request,
                                const TransactParams& params);
 

@@ -7,7 +7,7 @@ namespace {
 
 constexpr bool Flush = true, NoFlush = false;
 constexpr bool Crc = true, NoCrc = false;
-constexpr AcceptRule Exact = AcceptRule::Exact, Minimum = AcceptRule::Minimum;
+constexpr AcceptRule Exact = AcceptRule::Exact, Answer = AcceptRule::Answer;
 constexpr bool Partial = true;
 
 using enum Decode;
@@ -29,15 +29,15 @@ constexpr OperationRow RegisterOperations[] = {
     {"Get_4X_DR1",   3,  2,           {0,  150, 9,  NoFlush, Exact,   0, NoCrc},        Float,        1},
     {"Get_3X_DR1",   4,  2,           {0,  150, 9,  NoFlush, Exact,   0, NoCrc},        Float,        1},
     {"Get_3X_DR8",   4,  16,          {0,  150, 37, NoFlush, Exact,   0, NoCrc},        Float,        8},
-    {"Set_4X_D1",    6,  CallerValue, {0,  100, 8,  NoFlush, Minimum, 5, NoCrc},        Echo,         1},
-    {"Set_4X_D16",   16, 16,          {0,  150, 8,  NoFlush, Minimum, 5, NoCrc},        FunctionCode, 1},
-    {"Get_0X_B16",   1,  16,          {0,  100, 7,  Flush,   Minimum, 5, NoCrc},        DataByte,     2},
-    {"Get_1X_B16",   2,  16,          {0,  100, 7,  Flush,   Minimum, 5, NoCrc},        DataByte,     2},
-    {"Get_0X_Bit1",  1,  1,           {0,  100, 6,  Flush,   Minimum, 5, NoCrc},        DataByte,     1},
-    {"Get_1X_Bit1",  2,  1,           {0,  100, 6,  Flush,   Minimum, 5, NoCrc},        DataByte,     1},
+    {"Set_4X_D1",    6,  CallerValue, {0,  100, 8,  NoFlush, Answer,  5, NoCrc},        Echo,         1},
+    {"Set_4X_D16",   16, 16,          {0,  150, 8,  NoFlush, Answer,  5, NoCrc},        FunctionCode, 1},
+    {"Get_0X_B16",   1,  16,          {0,  100, 7,  Flush,   Answer,  5, NoCrc},        DataByte,     2},
+    {"Get_1X_B16",   2,  16,          {0,  100, 7,  Flush,   Answer,  5, NoCrc},        DataByte,     2},
+    {"Get_0X_Bit1",  1,  1,           {0,  100, 6,  Flush,   Answer,  5, NoCrc},        DataByte,     1},
+    {"Get_1X_Bit1",  2,  1,           {0,  100, 6,  Flush,   Answer,  5, NoCrc},        DataByte,     1},
     // The coil writes read only 6 of the 8 echo bytes; the flush takes the rest.
-    {"Set_0X_Bit1",  5,  0xFF00,      {150, 100, 6, Flush,   Minimum, 5, NoCrc, COMM_FAIL, Partial}, ReplyByte4, 1},
-    {"Rst_0X_Bit1",  5,  0x0000,      {150, 100, 6, Flush,   Minimum, 5, NoCrc, COMM_FAIL, Partial}, ReplyByte4, 1},
+    {"Set_0X_Bit1",  5,  0xFF00,      {150, 100, 6, Flush,   Answer,  5, NoCrc, COMM_FAIL, Partial}, ReplyByte4, 1},
+    {"Rst_0X_Bit1",  5,  0x0000,      {150, 100, 6, Flush,   Answer,  5, NoCrc, COMM_FAIL, Partial}, ReplyByte4, 1},
 };
 // clang-format on
 

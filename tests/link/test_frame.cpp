@@ -100,4 +100,58 @@ TEST(ModbusRequest, buildsMultipleWritesOfOneToSixteenRegisters)
         EXPECT_EQ(ModbusRequest::writeMultiple(1, 0, values, count).length, 0) << count;
 }
 
+struct AnswerCase {
+    const char* what;
+    const char* request; // body, without CRC
+    const char* reply;   // the head of a reply, as far as it came
+    bool answers;
+};
+
+// clang-format off
+const AnswerCase AnswerCases[] = {
+    {"a read of 16 registers: 32 data bytes",     "01 03 00 00 00 10", "01 03 20",       true},
+    {"a read of 16 registers: 16 data bytes",     "01 03 00 00 00 10", "01 03 10",       false},
+    {"a read of input registers: holding reply",  "01 04 00 00 00 10", "01 03 20",       false},
+    {"another slave",                             "01 03 00 00 00 10", "02 03 20",       false},
+    {"an exception reply",                        "01 04 10 00 00 10", "01 84 02",       true},
+    {"the slave byte alone",                      "01 03 00 00 00 10", "01",             true},
+    {"nothing yet",                               "01 03 00 00 00 10", "",               true},
+    {"sixteen coils: 2 data bytes",               "01 01 00 00 00 10", "01 01 02",       true},
+    {"sixteen inputs: coils reply",               "01 02 00 00 00 10", "01 01 02",       false},
+    {"one coil: 1 data byte",                     "01 01 00 00 00 01", "01 01 01",       true},
+    {"a single write: its address echoed",        "01 06 00 02 03 E8", "01 06 00 02 03", true},
+    {"a single write: another address",           "01 06 00 02 03 E8", "01 06 00 03 03", false},
+    {"a single write: another high address byte", "01 06 00 02 03 E8", "01 06 01",       false},
+    {"a multiple write: its address",             "01 10 20 10 00 02", "01 10 20 10",    true},
+    {"a multiple write: another address",         "01 10 20 10 00 02", "01 10 20 11",    false},
+};
+// clang-format on
+
+TEST(AnswersRequest, takesTheRepliesThatNameTheRequestAsFarAsTheyCame)
+{
+    for (const AnswerCase& c : AnswerCases) {
+        Bytes body = hexBytes(c.request);
+        ModbusRequest r =
+            ModbusRequest::make(body[0], body[1], body[2] * 256 + body[3], body[4] * 256 + body[5]);
+        Bytes reply = hexBytes(c.reply);
+        EXPECT_EQ(linkra::answersRequest(r, reply.data(), static_cast<int32_t>(reply.size())),
+                  c.answers)
+            << c.what;
+    }
+}
+
+TEST(AnswerLength, isTheWholeReplyOfEachRequest)
+{
+    const std::pair<ModbusRequest, int32_t> cases[] = {
+        {ModbusRequest::make(1, 3, 0x2010, 64), 133}, {ModbusRequest::make(1, 4, 0, 16), 37},
+        {ModbusRequest::make(1, 1, 0, 16), 7},        {ModbusRequest::make(1, 2, 0, 1), 6},
+        {ModbusRequest::make(1, 6, 2, 1000), 8},      {ModbusRequest::make(1, 5, 0, 0xFF00), 8},
+        {ModbusRequest::make(1, 7, 0, 0), 0},
+    };
+    for (const auto& [request, length] : cases)
+        EXPECT_EQ(linkra::answerLength(request), length) << int(request.function());
+    int32_t values[2] = {1, 2};
+    EXPECT_EQ(linkra::answerLength(ModbusRequest::writeMultiple(1, 0, values, 2)), 8);
+}
+
 } // namespace

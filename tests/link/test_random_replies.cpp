@@ -70,7 +70,10 @@ public:
         Bytes body = {Slave, function};
         while (static_cast<int32_t>(body.size()) < frameLength - 2)
             body.push_back(static_cast<uint8_t>(random_()));
-        if (function <= 4) body[2] = static_cast<uint8_t>(frameLength - 5);
+        if (function <= 4)
+            body[2] = static_cast<uint8_t>(frameLength - 5);
+        else
+            body[2] = body[3] = 0; // the writes echo address 0
         return withCrc(body);
     }
 
@@ -149,13 +152,21 @@ double decoded(Kind kind, const Bytes& reply, int32_t k)
     return 0;
 }
 
+// Whether the head of `reply` (at least 4 bytes) answers the request of `op`: its slave and
+// function, the byte count of a read, the address (0) of a write.
+bool answers(const RandomOp& op, int32_t length, const Bytes& reply)
+{
+    bool head = reply[0] == Slave && reply[1] == op.function;
+    return head && (op.function <= 4 ? reply[2] == length - 5 : reply[2] == 0 && reply[3] == 0);
+}
+
 // Whether the rules may accept `reply` as the last read of `op`.
 bool acceptable(const RandomOp& op, int32_t length, const Bytes& reply)
 {
     int32_t n = static_cast<int32_t>(reply.size());
     bool sound = op.partial || (n >= 3 && withCrc(Bytes(reply.begin(), reply.end() - 2)) == reply);
-    if (op.exact) return n == length && sound;
-    return n >= 5 && reply[1] == op.function && (n < length || sound);
+    if (op.exact) return n == length && sound && answers(op, length, reply);
+    return n >= 5 && answers(op, length, reply) && (n < length || sound);
 }
 
 TEST(RandomReplies, giveDecodedValuesOfAcceptableRepliesOrCommFail)

@@ -23,6 +23,8 @@ const TransactParams AnyCode{0, 100, 8, false, AcceptRule::MinimumAnyCode, 5, fa
 // A coil write: a pause, 6 of the 8 echo bytes, a flush.
 const TransactParams CoilWrite{150, 100, 6, true, AcceptRule::Minimum, 5, false, COMM_FAIL, true};
 const TransactParams FlushedRead{0, 100, 7, true, AcceptRule::Minimum, 5, false};
+// The generic single write: its reply must answer it.
+const TransactParams Answering{0, 100, 8, false, AcceptRule::Answer, 5, false};
 
 const Bytes Good = withCrc(hexBytes("11 04 02 12 34"));
 const Bytes Corrupt = [] {
@@ -39,6 +41,14 @@ const Bytes CorruptEcho = [] {
 }();
 const Bytes OtherCode = withCrc(hexBytes("11 03 00 02 12 34"));
 const Bytes Exception = withCrc(hexBytes("11 86 02"));
+const Bytes OtherAddress = withCrc(hexBytes("11 06 00 03 12 34"));
+const Bytes OtherSlave = withCrc(hexBytes("12 06 00 02 12 34"));
+const Bytes EchoHead = Bytes(Echo.begin(), Echo.begin() + 5);
+const Bytes EchoTail = Bytes(Echo.begin() + 5, Echo.end());
+// Replies of a read's length that answer another request.
+const Bytes OtherFunction = withCrc(hexBytes("11 03 02 12 34"));
+const Bytes OtherCount = withCrc(hexBytes("11 04 04 12 34"));
+const Bytes OtherSlaveRead = withCrc(hexBytes("12 04 02 12 34"));
 
 struct Case {
     const char* what;
@@ -51,6 +61,9 @@ struct Case {
     // Accepted on a later send: how long the read for the second answer waits (the time the
     // reply took after the first send, and the first time-out again).
     int32_t secondAnswerMs = -1;
+    // Not accepted, and the answer to the last send not read: the reads that await it until
+    // 400 ms after that send, as "timeout <ms left>", "read <bytes it lacks>".
+    std::vector<std::string> readAway = {};
 };
 
 const char* Read = "11 04 00 00 00 01";
@@ -97,7 +110,9 @@ const Case Cases[] = {
      {{Corrupt}, {Corrupt}, {Good}},
      false,
      COMM_FAIL,
-     {100, 400}},
+     {100, 400},
+     -1,
+     {"timeout 400", "read 5", "timeout 400", "read 2"}},
     {"exact with CRC check: a whole reply at once", Read, ExactCrc, {{Good}}, true, 0, {100}},
     {"exact with CRC check: wrong CRC twice, then whole",
      Read,
@@ -121,14 +136,18 @@ const Case Cases[] = {
      {{Corrupt}, {Corrupt}, {Corrupt}},
      false,
      COMM_FAIL,
-     {100, 400, 100}},
+     {100, 400, 100},
+     -1,
+     {"timeout 400", "read 5"}},
     {"exact with CRC check: a short third reply fails",
      Read,
      ExactCrc,
      {{Corrupt}, {Corrupt}, {Short}},
      false,
      COMM_FAIL,
-     {100, 400, 100}},
+     {100, 400, 100},
+     -1,
+     {"timeout 300", "read 1"}},
     {"exact with CRC check: a short resend fails at once",
      Read,
      ExactCrc,
@@ -164,24 +183,38 @@ const Case Cases[] = {
      {{Bytes(Echo.begin(), Echo.begin() + 4)}},
      false,
      COMM_FAIL,
-     {100}},
+     {100},
+     -1,
+     {"timeout 300", "read 4"}},
     {"minimum: a whole echo with a wrong CRC fails, no mismatch",
      Write,
      Minimum,
      {{CorruptEcho}},
      false,
      COMM_FAIL,
-     {100}},
+     {100},
+     -1,
+     {"timeout 400", "read 5"}},
     {"minimum: an error count fails", Write, Minimum, {{{}, -1}}, false, COMM_FAIL, {100}},
     {"any code: another code is accepted", Write, AnyCode, {{OtherCode}}, true, 0, {100}},
-    {"any code: a wrong CRC fails", Write, AnyCode, {{CorruptEcho}}, false, COMM_FAIL, {100}},
+    {"any code: a wrong CRC fails",
+     Write,
+     AnyCode,
+     {{CorruptEcho}},
+     false,
+     COMM_FAIL,
+     {100},
+     -1,
+     {"timeout 400", "read 5"}},
     {"any code: four bytes fail",
      Write,
      AnyCode,
      {{Bytes(Echo.begin(), Echo.begin() + 4)}},
      false,
      COMM_FAIL,
-     {100}},
+     {100},
+     -1,
+     {"timeout 300", "read 4"}},
     {"coil write: 6 of 8 echo bytes, no CRC to check",
      "11 05 00 00 FF 00",
      CoilWrite,
@@ -189,13 +222,103 @@ const Case Cases[] = {
      true,
      0,
      {100}},
+    {"exact: a reply of the length to another function is sent for again",
+     Read,
+     ExactNoCrc,
+     {{OtherFunction}, {Good}},
+     true,
+     0,
+     {100, 400},
+     100},
+    {"exact: a reply of the length with another byte count is sent for again",
+     Read,
+     ExactNoCrc,
+     {{OtherCount}, {Good}},
+     true,
+     0,
+     {100, 400},
+     100},
+    {"exact: a reply of another slave is sent for again",
+     Read,
+     ExactCrc,
+     {{OtherSlaveRead}, {Good}},
+     true,
+     0,
+     {100, 400},
+     100},
+    {"exact: another request's reply on the resend fails and awaits the answer",
+     Read,
+     ExactNoCrc,
+     {{}, {OtherFunction, 0, 50}},
+     false,
+     COMM_FAIL,
+     {100, 400},
+     -1,
+     {"timeout 350", "read 5"}},
+    {"answer: the whole echo", Write, Answering, {{Echo}}, true, 0, {100}},
+    {"answer: five bytes of the echo are enough", Write, Answering, {{EchoHead}}, true, 0, {100}},
+    {"answer: an exception reply is the answer: refused, nothing awaited",
+     Write,
+     Answering,
+     {{Exception}},
+     false,
+     COMM_FAIL,
+     {100}},
+    {"answer: the echo of another address is refused, then the answer read away",
+     Write,
+     Answering,
+     {{OtherAddress}, {EchoHead}, {EchoTail}},
+     false,
+     COMM_FAIL,
+     {100},
+     -1,
+     {"timeout 400", "read 5", "timeout 400", "read 3"}},
+    {"answer: the echo of another slave is refused",
+     Write,
+     Answering,
+     {{OtherSlave}},
+     false,
+     COMM_FAIL,
+     {100},
+     -1,
+     {"timeout 400", "read 5"}},
+    {"answer: a late answer is awaited until it has come",
+     Write,
+     Answering,
+     {{}, {EchoHead, 0, 80}, {EchoTail, 0, 10}},
+     false,
+     COMM_FAIL,
+     {100},
+     -1,
+     {"timeout 300", "read 5", "timeout 220", "read 3"}},
+    {"answer: noise before the late answer is read away with it",
+     Write,
+     Answering,
+     {{}, {hexBytes("FF 11 FF 00 FF"), 0, 50}, {EchoHead}, {EchoTail}},
+     false,
+     COMM_FAIL,
+     {100},
+     -1,
+     {"timeout 300", "read 5", "timeout 250", "read 5", "timeout 250", "read 3"}},
+    {"answer: a silent device is awaited 400 ms from the send",
+     Write,
+     Answering,
+     {},
+     false,
+     COMM_FAIL,
+     {100},
+     -1,
+     {"timeout 300", "read 5"}},
+    {"answer: a failed line is not awaited", Write, Answering, {{{}, -1}}, false, COMM_FAIL, {100}},
     {"flushed read: the flush follows also an empty read",
      "11 01 00 00 00 10",
      FlushedRead,
      {},
      false,
      COMM_FAIL,
-     {100}},
+     {100},
+     -1,
+     {"timeout 300", "read 5"}},
 };
 
 TEST(ModbusTransact, followsTheAcceptanceAndResendRules)
@@ -214,10 +337,11 @@ TEST(ModbusTransact, followsTheAcceptanceAndResendRules)
         if (!c.accepted) {
             EXPECT_EQ(outcome.failure, c.failure) << c.what;
         }
-        EXPECT_EQ(serial.calls,
-                  transactionCalls(c.request, c.params.WaitMs, c.timeouts, c.params.ReplyLength,
-                                   c.params.FlushAfterRead, c.secondAnswerMs))
-            << c.what;
+        std::vector<std::string> calls =
+            transactionCalls(c.request, c.params.WaitMs, c.timeouts, c.params.ReplyLength,
+                             c.params.FlushAfterRead, c.secondAnswerMs);
+        calls.insert(calls.end(), c.readAway.begin(), c.readAway.end());
+        EXPECT_EQ(serial.calls, calls) << c.what;
         EXPECT_EQ(serial.ports, std::set<int32_t>{Port}) << c.what;
     }
 }

@@ -1,15 +1,15 @@
 #include "modbus_peer.h"
 
+#include "raw_pty.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <modbus/modbus.h>
 #include <poll.h>
-#include <pty.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -60,17 +60,9 @@ void ModbusPeer::assignPort(int port) const
 
 void ModbusPeer::start()
 {
-    char name[128];
-    if (openpty(&master_, &hold_, name, nullptr, nullptr) != 0)
-        throw std::runtime_error("cannot open a pseudo-terminal");
-    termios tio{};
-    tcgetattr(hold_, &tio);
-    cfmakeraw(&tio);
-    tcsetattr(hold_, TCSANOW, &tio);
-    std::string fresh = device_ + ".new";
-    ::unlink(fresh.c_str());
-    if (symlink(name, fresh.c_str()) != 0 || rename(fresh.c_str(), device_.c_str()) != 0)
-        throw std::runtime_error("cannot link the pseudo-terminal");
+    RawPty pty = openRawPty(device_);
+    master_ = pty.master;
+    hold_ = pty.hold;
     if (pipe2(wake_, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
     modbus_set_socket(ctx_, master_);
     thread_ = std::thread([this] { serve(); });
