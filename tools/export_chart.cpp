@@ -111,7 +111,7 @@ Chart::ValueAxis Chart::sharedAxis() const
 
 Chart::ValueAxis Chart::opAxis() const
 {
-    const double bottom = -ring_.opOffset / trend::kPercentScale;
+    const double bottom = -ring_.fixedOffset / trend::kPercentScale;
     return {bottom, bottom + kPercentSpan, kPercentStep};
 }
 

@@ -60,12 +60,37 @@ bool create(const fs::path& path)
     return rc == SQLITE_OK;
 }
 
+// Removes the write-ahead log, shared memory and rollback journal of `path`,
+// saying so on standard output; false with a message when one stays. They
+// belong to the file that had the name before: a connection that still has
+// it open may go on using them, and a new file at the name would take them
+// for its own and lay the old file's pages over its tables.
+bool removeCompanions(const fs::path& path, const char* whose)
+{
+    for (const char* end : {"-wal", "-shm", "-journal"}) {
+        const fs::path companion = path.string() + end;
+        std::error_code ec;
+        if (fs::remove(companion, ec)) {
+            std::printf("vextral-initdb: removed %s, left by %s\n", companion.c_str(), whose);
+        } else if (ec) {
+            std::fprintf(stderr, "vextral-initdb: %s: %s\n", companion.c_str(),
+                         ec.message().c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 // Puts the new file in place: beside an existing one only with `replace`,
-// and then without the old file's write-ahead log, which would otherwise be
-// laid over the new tables.
+// and never with another file's write-ahead log, shared memory or journal.
 bool install(const fs::path& made, const fs::path& path, bool replace)
 {
     if (!replace) {
+        // Beside a missing file they can only be a removed file's.
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(path, ec)) &&
+            !removeCompanions(path, "a removed database file"))
+            return false;
         // link() refuses an existing name, so a file made meanwhile is safe too.
         if (link(made.c_str(), path.c_str()) != 0) {
             std::fprintf(stderr, "vextral-initdb: %s: %s%s\n", path.c_str(), std::strerror(errno),
@@ -75,9 +100,8 @@ bool install(const fs::path& made, const fs::path& path, bool replace)
         }
         return true;
     }
+    if (!removeCompanions(path, "the file replaced")) return false;
     std::error_code ec;
-    fs::remove(path.string() + "-wal", ec);
-    fs::remove(path.string() + "-shm", ec);
     fs::rename(made, path, ec);
     if (ec) std::fprintf(stderr, "vextral-initdb: %s: %s\n", path.c_str(), ec.message().c_str());
     return !ec;

@@ -104,45 +104,67 @@ void Met1::Timer1_Timer()
     readBits(&ControllerLink::Get_0X_B16, CoilSt);
 }
 
+void Met1::setPolling(bool on)
+{
+    Timer1.setEnabled(on);
+    if (!on) ProcessValuesRead = false;
+}
+
+bool Met1::answered(int32_t result)
+{
+    if (result == LINKRA_COMM_FAIL) {
+        scalingInDoubt_ = true;
+        return false;
+    }
+    if (scalingInDoubt_ && !rereadThisTick_) {
+        rereadThisTick_ = true;
+        scalingInDoubt_ = !ScalingReread();
+    }
+    return true;
+}
+
 void Met1::readScalingBlock()
 {
-    if (CfgTick == 0) ScalingReread();
+    rereadThisTick_ = false;
+    if (CfgTick == 0) scalingInDoubt_ = !ScalingReread();
     if (++CfgTick > 10) CfgTick = 0;
 }
 
 void Met1::readProcessValues()
 {
-    controllerLink().Get_3X_DX(PortNo, SlaveAddr, 1, 16, In3X.data());
+    ProcessValuesRead = answered(controllerLink().Get_3X_DX(PortNo, SlaveAddr, 1, 16, In3X.data()));
     decodeInto(PVarr, In3X, processValues);
 }
 
 void Met1::readActivePid()
 {
-    controllerLink().Get_3X_DX(PortNo, SlaveAddr, 33, 8, In3X33.data());
+    answered(controllerLink().Get_3X_DX(PortNo, SlaveAddr, 33, 8, In3X33.data()));
     decodeInPlace(In3X33, activePid);
 }
 
 void Met1::readProgramStatus()
 {
-    controllerLink().Get_3X_DX(PortNo, SlaveAddr, 4097, 16, In3X4097.data());
+    answered(controllerLink().Get_3X_DX(PortNo, SlaveAddr, 4097, 16, In3X4097.data()));
     decodeInPlace(In3X4097, programStatus);
 }
 
 void Met1::readOperatorRegisters()
 {
-    controllerLink().Get_4X_DX(PortNo, SlaveAddr, 1, 8, Hold4X.data());
+    answered(controllerLink().Get_4X_DX(PortNo, SlaveAddr, 1, 8, Hold4X.data()));
     decodeInto(Hold4XVal, Hold4X, operatorRegisters);
 }
 
 void Met1::readPidParameters()
 {
-    controllerLink().Get_4X_DX(PortNo, SlaveAddr, 4353, 16, PidRaw.data());
+    answered(controllerLink().Get_4X_DX(PortNo, SlaveAddr, 4353, 16, PidRaw.data()));
     decodeInto(Hold4353Val, PidRaw, pidParameters);
 }
 
 void Met1::readBits(BitRead read, std::array<int32_t, 101>& target)
 {
-    (controllerLink().*read)(PortNo, SlaveAddr, 1, BitBuf.data());
+    // Bits need no scaling; a failed read still puts the scaling in doubt.
+    if ((controllerLink().*read)(PortNo, SlaveAddr, 1, BitBuf.data()) == LINKRA_COMM_FAIL)
+        scalingInDoubt_ = true;
     if (BitBuf[0] < 0 || BitBuf[0] > 255) return;
     D_Byte(static_cast<uint8_t>(BitBuf[0]));
     for (int k = 0; k < 8; ++k)

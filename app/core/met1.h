@@ -27,10 +27,16 @@ public:
     // selectors as they were (ScalingReread); a bit byte outside 0..255 is
     // not taken. An element whose scaling has no result
     // keeps what it held (for the blocks decoded in place: the raw value).
+    // After a failed read the scaling block is read again right after the
+    // next read that gets a reply, before that block is decoded.
     void Timer1_Timer();
 
     // Splits a byte into Bits: element i = bit i.
     void D_Byte(uint8_t b);
+
+    // The main window's Open (on) and Close (off): switches Timer1; once it
+    // is off the process values count as not read.
+    void setPolling(bool on);
 
     int16_t CfgTick = 0;              // ticks since the last scaling read, 0..10
     std::array<int32_t, 8> BitBuf{};  // the two bytes of a 16-bit bit read
@@ -38,6 +44,17 @@ public:
     std::array<int32_t, 51> PidRaw{}; // raw PID parameters of the current tick
 
 private:
+    // Whether a read of a block with scaled elements got a reply. A read
+    // without one leaves the scaling in doubt: the controller that answers
+    // next may be another one, or one configured anew meanwhile. So the next
+    // read that gets a reply is followed by a scaling read, before its block
+    // is decoded; once a tick, so that a controller that answers everything
+    // but the scaling block does not slow every read down (its values stay
+    // scaled by the selectors kept).
+    bool answered(int32_t result);
+    bool scalingInDoubt_ = false;
+    bool rereadThisTick_ = false;
+
     void readScalingBlock();
     void readProcessValues();
     void readActivePid();

@@ -8,4 +8,5 @@
 // no valid reply, CfgReg holds what the link left there but the selectors
 // keep their values: copying its -8888 would pass every value unscaled until
 // the next good read, and set points typed meanwhile would go out wrong.
-void ScalingReread();
+// True when the read got a reply and the selectors were copied.
+bool ScalingReread();

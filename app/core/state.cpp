@@ -15,6 +15,7 @@ std::array<float, 301> Hold4XVal{};
 std::array<float, 51> Hold4353Val{};
 std::array<int32_t, 101> DinSt{};
 std::array<int32_t, 101> CoilSt{};
+bool ProcessValuesRead = false;
 
 std::array<int32_t, 33> CfgReg{};
 int32_t TempUnit = 0;
@@ -47,6 +48,7 @@ void resetProcessState()
     Hold4353Val = {};
     DinSt = {};
     CoilSt = {};
+    ProcessValuesRead = false;
     CfgReg = {};
     TempUnit = InType1 = Dot1 = InType2 = Dot2 = 0;
     YSpan = YMin = YMax = 0;

@@ -25,6 +25,11 @@ extern std::array<float, 301> Hold4XVal;  // decoded operator registers
 extern std::array<float, 51> Hold4353Val; // decoded PID parameters
 extern std::array<int32_t, 101> DinSt;    // status inputs 1.. as 0/1
 extern std::array<int32_t, 101> CoilSt;   // mode coils 1.. as 0/1
+// Whether In3X and PVarr hold what the controller answered to the last read
+// of the process values: false before the first poll, after a read without
+// a valid reply (the block then holds COMM_FAIL) and while the line is
+// closed, so that no failure value is recorded or drawn as a reading.
+extern bool ProcessValuesRead;
 
 // Scaling block (holding registers 0x1006..0x1025) and the selectors copied
 // from it by the poller and the configuration window.

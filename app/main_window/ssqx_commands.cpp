@@ -28,7 +28,7 @@ void setFrom(int32_t& setting, const ComboBox* list)
 // The poller exists from start-up on; it is created hidden here otherwise.
 void setPollerTimer(bool on)
 {
-    hideForm<Met1>().Timer1.setEnabled(on);
+    hideForm<Met1>().setPolling(on);
 }
 
 } // namespace

@@ -196,9 +196,12 @@ bool DbRecordset::fetch(std::string_view text, bool rowidFirst)
             case SQLITE_FLOAT:
                 row.values.emplace_back(sqlite3_column_double(s.stmt, c));
                 break;
-            default:
+            case SQLITE_NULL:
                 row.values.emplace_back();
-                break; // null, and text the program never stores
+                break;
+            default:
+                row.values.emplace_back(Other{});
+                break;
             }
         }
         row.changed.assign(row.values.size(), false);
@@ -279,6 +282,12 @@ std::optional<float> DbRecordset::fieldSingle(int column) const
     return float(*d);
 }
 
+bool DbRecordset::fieldIsNull(int column) const
+{
+    const Value* v = currentValue(column);
+    return v && std::holds_alternative<std::monostate>(*v);
+}
+
 bool DbRecordset::setField(int column, Value value)
 {
     if (!currentValue(column)) return false;
@@ -298,6 +307,10 @@ bool DbRecordset::setFieldDouble(int column, double value)
 bool DbRecordset::setFieldSingle(int column, float value)
 {
     return setField(column, double(value));
+}
+bool DbRecordset::setFieldNull(int column)
+{
+    return setField(column, std::monostate{});
 }
 
 bool DbRecordset::addNew()
@@ -369,8 +382,10 @@ std::optional<int64_t> DbRecordset::store(const Row& row)
         const Value& v = row.values[c];
         if (const auto* i = std::get_if<int64_t>(&v))
             sqlite3_bind_int64(s.stmt, param++, *i);
-        else
-            sqlite3_bind_double(s.stmt, param++, std::get<double>(v));
+        else if (const auto* d = std::get_if<double>(&v))
+            sqlite3_bind_double(s.stmt, param++, *d);
+        else // only set fields are bound, and none is set to a text
+            sqlite3_bind_null(s.stmt, param++);
     }
     if (row.rowid) sqlite3_bind_int64(s.stmt, param, *row.rowid);
     int rc = sqlite3_step(s.stmt);

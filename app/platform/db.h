@@ -84,10 +84,14 @@ public:
     std::optional<int32_t> fieldInt32(int column) const;
     std::optional<double> fieldDouble(int column) const;
     std::optional<float> fieldSingle(int column) const;
+    // Whether the field of the current row holds no value (SQL NULL).
+    bool fieldIsNull(int column) const;
 
     bool setFieldInt32(int column, int32_t value);
     bool setFieldDouble(int column, double value);
     bool setFieldSingle(int column, float value);
+    // Stores no value (SQL NULL) in the field.
+    bool setFieldNull(int column);
 
     // Appends an empty row and makes it current; only a "select * from
     // <table>" recordset can take one.
@@ -97,7 +101,10 @@ public:
     bool update();
 
 private:
-    using Value = std::variant<std::monostate, int64_t, double>;
+    // No value (NULL), a number, or a text or blob, which the program never
+    // stores and reads as no number.
+    struct Other {};
+    using Value = std::variant<std::monostate, int64_t, double, Other>;
     struct Row {
         std::optional<int64_t> rowid; // empty for an added row not yet stored
         std::vector<Value> values;

@@ -91,13 +91,24 @@ void mscom::writeRecord(const Ring& ring)
     recordset.setFieldInt32(0, id);
     recordset.setFieldDouble(1, now.date);
     recordset.setFieldDouble(2, now.time);
-    for (int k = 0; k < 8; ++k)
-        recordset.setFieldSingle(3 + k, PVarr[size_t(k)]);
+    writeValues();
     recordset.update();
     recordset.close();
 
     writeIds(ring, id);
     if (TrendOpen) *ring.newRecord = true;
+}
+
+// The first eight values of the poll image, or no value (NULL) for each when
+// the poll could not read them: a failure value is no reading.
+void mscom::writeValues()
+{
+    for (int k = 0; k < 8; ++k) {
+        if (ProcessValuesRead)
+            recordset.setFieldSingle(3 + k, PVarr[size_t(k)]);
+        else
+            recordset.setFieldNull(3 + k);
+    }
 }
 
 void mscom::writeIds(const Ring& ring, int32_t id)

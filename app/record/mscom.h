@@ -11,7 +11,9 @@
 // that writes the first eight live values of PVarr into the ring tables of
 // the recording database, one pv_data row per clock second and one Lpv_wdjl
 // row every ten seconds, and keeps the newest ids in sl_void. It records
-// whether or not the line is open. Created hidden: hideForm<mscom>().
+// whether or not the line is open; values the poll has not read (the line
+// closed, a read without a reply) are stored as NULL. Created hidden:
+// hideForm<mscom>().
 class mscom : public Form {
 public:
     mscom();
@@ -39,5 +41,6 @@ private:
 
     void readIds();
     void writeRecord(const Ring& ring);
+    void writeValues();
     void writeIds(const Ring& ring, int32_t id);
 };

@@ -73,7 +73,7 @@ double percentY(float v, double h, double offset)
 
 int labelPoint(int j, int zoom, int firstIdx)
 {
-    return j * zoom * 10 + firstIdx + 1;
+    return j * zoom * 10 + firstIdx;
 }
 
 RecordStamp liveLabelStamp(RecordStamp last, int zoom, int k)

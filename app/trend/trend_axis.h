@@ -6,7 +6,9 @@
 #include "platform/clock.h"
 
 #include <QString>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace trend {
 
@@ -19,6 +21,14 @@ inline constexpr int kPageSpan = 321;
 inline constexpr int kPageRecords = 60;
 // Fixed axis of OP and PV2: 7500 twips for 120 units.
 inline constexpr double kPercentScale = 62.5;
+
+// A channel of a point without a value (a record that holds none, a live
+// point the poll could not read): no curve segment leads to or from it.
+inline constexpr float kNoValue = std::numeric_limits<float>::quiet_NaN();
+inline bool hasValue(float v)
+{
+    return !std::isnan(v);
+}
 
 struct ZoomLevel {
     int16_t zoom;
@@ -55,7 +65,7 @@ double sharedY(float v, const YScale& scale, double h);
 // y of value v on the fixed percent axis, raised by `offset` twips.
 double percentY(float v, double h, double offset);
 
-// Point shown by time label j (0..8).
+// Point drawn at time label j (0..8), the one the ruler cursor reads there.
 int labelPoint(int j, int zoom, int firstIdx);
 
 // The date and time `k` steps of zoom x 10 records after `last`, as the live labels 7

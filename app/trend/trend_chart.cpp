@@ -11,12 +11,12 @@
 namespace trend {
 
 const std::array<Curve, 6> kCurves{{
-    {2, 2, 0xFF004000, CurveAxis::Shared},  // SV
-    {0, 2, 0xFFFF0000, CurveAxis::Shared},  // PV
-    {1, 1, 0xFF808000, CurveAxis::Op},      // OP
-    {3, 1, 0xFFFF00FF, CurveAxis::Shared},  // PV1
-    {4, 1, 0xFFC04000, CurveAxis::Percent}, // PV2
-    {5, 1, 0xFF0000FF, CurveAxis::Shared},  // SV1
+    {2, 2, 0xFF004000, CurveAxis::Shared}, // SV
+    {0, 2, 0xFFFF0000, CurveAxis::Shared}, // PV
+    {1, 1, 0xFF808000, CurveAxis::Fixed},  // OP
+    {3, 1, 0xFFFF00FF, CurveAxis::Shared}, // PV1
+    {4, 1, 0xFFC04000, CurveAxis::Fixed},  // PV2
+    {5, 1, 0xFF0000FF, CurveAxis::Shared}, // SV1
 }};
 
 namespace {
@@ -29,6 +29,14 @@ bool inPoints(int n)
 void setCaption(QLabel* label, const QString& text)
 {
     if (label) label->setText(text);
+}
+
+// A value column of the current row: no value for a NULL, `otherwise` when
+// the field cannot be read.
+float recordValue(const DbRecordset& rs, int column, float otherwise)
+{
+    if (rs.fieldIsNull(column)) return kNoValue;
+    return rs.fieldSingle(column).value_or(otherwise);
 }
 
 } // namespace
@@ -97,13 +105,13 @@ void TrendChart::LoadHistory(DbRecordset& rs)
             TrendDate[n] = rs.fieldDouble(1).value_or(TrendDate[n]);
             TrendTime[n] = rs.fieldDouble(2).value_or(TrendTime[n]);
             for (int c = 0; c < 8; ++c)
-                TrendData[n][c] = rs.fieldSingle(3 + c).value_or(TrendData[n][c]);
+                TrendData[n][c] = recordValue(rs, 3 + c, TrendData[n][c]);
             rs.moveNext();
         }
         if (isGap(TrendTime[n], TrendTime[n - 1])) GapMark[n] = static_cast<int16_t>(n);
     }
     rs.close();
-    const RecordStamp first = stamp(FirstIdx + 1);
+    const RecordStamp first = stamp(FirstIdx);
     setCaption(clockDate, dateText(first.date));
     setCaption(clockTime, timeText(first.time));
 }
@@ -135,10 +143,14 @@ void TrendChart::setTimeLabels()
         setCaption(Label7[j], dateText(s.date));
     }
     if (WinSpan >= 320) return;
-    // The live view labels the two steps after its newest loaded record.
+    // In the live view labels 7 and 8 stand where records are still to come:
+    // until its record has come, each shows the time it will have, counted
+    // from the record at label 6.
     const std::array<std::pair<int, int>, 2> live{{{7, kind_.liveStep7}, {8, kind_.liveStep8}}};
+    const RecordStamp six = stamp(labelPoint(6, Zoom, FirstIdx));
     for (const auto& [j, k] : live) {
-        const RecordStamp s = liveLabelStamp(stamp(kLiveSpan), Zoom, k);
+        if (labelPoint(j, Zoom, FirstIdx) <= AppendIdx) continue;
+        const RecordStamp s = liveLabelStamp(six, Zoom, k);
         setCaption(Label4[j], timeText(s.time));
         setCaption(Label7[j], dateText(s.date));
     }
@@ -161,14 +173,7 @@ void TrendChart::drawGapMarkers()
 
 double TrendChart::curveY(const Curve& curve, float v, const YScale& shared, double h) const
 {
-    switch (curve.axis) {
-    case CurveAxis::Op:
-        return percentY(v, h, kind_.opOffset);
-    case CurveAxis::Percent:
-        return percentY(v, h, 0);
-    case CurveAxis::Shared:
-        break;
-    }
+    if (curve.axis == CurveAxis::Fixed) return percentY(v, h, kind_.fixedOffset);
     return sharedY(v, shared, h);
 }
 
@@ -183,9 +188,12 @@ void TrendChart::drawCurves(const YScale& shared)
         const double x1 = roundEven((i - 1) * static_cast<double>(XStep));
         const double x2 = roundEven(i * static_cast<double>(XStep));
         for (const Curve& curve : kCurves) {
+            const float va = TrendData[a][curve.channel], vb = TrendData[b][curve.channel];
+            // A point without a value breaks its curve.
+            if (!hasValue(va) || !hasValue(vb)) continue;
             pt->setDrawWidth(curve.width);
-            pt->line(x1, curveY(curve, TrendData[a][curve.channel], shared, h), x2,
-                     curveY(curve, TrendData[b][curve.channel], shared, h), curve.colour);
+            pt->line(x1, curveY(curve, va, shared, h), x2, curveY(curve, vb, shared, h),
+                     curve.colour);
         }
     }
 }

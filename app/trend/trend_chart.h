@@ -18,7 +18,7 @@ class QLabel;
 namespace trend {
 
 // A curve: which channel, with which pen, on which axis.
-enum class CurveAxis { Shared, Op, Percent };
+enum class CurveAxis { Shared, Fixed };
 struct Curve {
     int channel;
     int width;

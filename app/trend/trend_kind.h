@@ -16,7 +16,9 @@ struct TrendKind {
     // Drawing.
     int liveStep7; // live labels 7 and 8, in steps of zoom x 10 records
     int liveStep8;
-    double opOffset; // OP's fixed axis starts this many twips below the base line
+    // The fixed axis of OP and PV2, which its labels (percentLabels) show,
+    // starts this many twips below the base line.
+    double fixedOffset;
     // Texts.
     const char* rangeCaption;                 // Label11, beside the Y-axis labels
     std::array<const char*, 7> percentLabels; // Label6(0..6), bottom to top

@@ -62,6 +62,12 @@ void setColour(QLabel* label, QRgb colour)
     if (label) setBackColor(label, QColor::fromRgb(colour));
 }
 
+// The cursor's read-out of a channel: no number where the point has no value.
+QString valueText(float v)
+{
+    return hasValue(v) ? singleText(v) : QString();
+}
+
 } // namespace
 
 TrendPanel::TrendPanel(const TrendKind& kind, const TrendHost& host)
@@ -303,7 +309,7 @@ void TrendPanel::liveStep()
     const int n = chart.AppendIdx;
     if (n >= 0 && n < kPoints) {
         for (int k = 0; k < 6; ++k)
-            chart.TrendData[n][k] = PVarr[k];
+            chart.TrendData[n][k] = ProcessValuesRead ? PVarr[k] : kNoValue;
         const RecordStamp now = Clock::stamp();
         chart.TrendDate[n] = now.date;
         chart.TrendTime[n] = now.time;
@@ -393,7 +399,7 @@ void TrendPanel::showCursor(int point)
     setColour(host_.clockDate, kCursorReadout);
     setColour(host_.clockTime, kCursorReadout);
     for (int k = 0; k < 6; ++k) {
-        if (QLabel* value = host_.values[k]) value->setText(singleText(chart.TrendData[point][k]));
+        if (QLabel* value = host_.values[k]) value->setText(valueText(chart.TrendData[point][k]));
     }
     setValueColours(kCursorReadout);
 }

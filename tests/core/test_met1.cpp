@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -352,3 +354,121 @@ TEST_F(Poller, ATickThatYieldsWhileItsTimerFallsDueDoesNotNest)
 }
 
 } // namespace
+
+namespace {
+
+// The scaling block and the live blocks of one poll.
+std::vector<Call> withScalingAfter(size_t reads)
+{
+    std::vector<Call> calls(liveBlocks.begin(), liveBlocks.end());
+    calls.insert(calls.begin() + std::ptrdiff_t(reads), scalingBlock);
+    return calls;
+}
+
+} // namespace
+
+// The controller that answers after a failed read may scale otherwise: a
+// 4-20 mA input with two decimals before, the factory's one decimal after.
+// The first read that gets a reply is followed by a scaling read before its
+// block is decoded, outside the schedule, whichever read failed.
+TEST_F(Poller, ReadsTheScalingBlockAgainAfterAFailedRead)
+{
+    const struct {
+        const char* what;
+        std::set<std::string> failing; // on the tick of the fault
+        bool failsMidTick;             // the reads of the next tick fail up to the second one
+    } cases[] = {
+        {"the line out", {"Get_3X_DX", "Get_4X_DX", "Get_1X_B16", "Get_0X_B16"}, false},
+        {"one block unanswered", {"Get_4X_DX"}, false},
+        {"a bit read unanswered", {"Get_0X_B16"}, false},
+        {"the line back during a tick", {"Get_3X_DX", "Get_4X_DX"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetProcessState();
+        PortNo = 2;
+        SlaveAddr = 5;
+        unloadForm<Met1>();
+        Met1& fresh = hideForm<Met1>();
+        link.failing.clear();
+        link.onCall = nullptr;
+        setScalingBlock(0, 17, 2);
+        link.input = {{1, 250}, {34, 300}};
+        link.holding[3] = 1000;
+        fresh.Timer1.fire();
+        ASSERT_EQ(Hold4XVal[2], 10.0f);
+
+        link.failing = c.failing;
+        fresh.Timer1.fire();
+        setScalingBlock(0, 0, 1);
+        if (c.failsMidTick)
+            link.onCall = [&](const Call& call) {
+                if (call.number == 33) link.failing.clear();
+            };
+        else
+            link.failing.clear();
+        link.calls.clear();
+        ASSERT_NE(fresh.CfgTick, 0);
+        fresh.Timer1.fire();
+        const size_t failedReads = c.failsMidTick ? 1 : 0;
+        EXPECT_EQ(link.calls, withScalingAfter(failedReads + 1));
+        EXPECT_EQ(Dot1, 1);
+        EXPECT_EQ(In3X33[1], 30) << "the band 30.0, not 3";
+        EXPECT_EQ(Hold4XVal[2], 100.0f) << "SV1 100.0, not 10.0";
+        EXPECT_EQ(ProcessValuesRead, !c.failsMidTick);
+        if (!c.failsMidTick) {
+            EXPECT_EQ(PVarr[0], 25.0f) << "not 2.5";
+        }
+
+        // The next tick follows the schedule again.
+        link.calls.clear();
+        fresh.Timer1.fire();
+        EXPECT_EQ(link.calls, liveBlocks);
+        EXPECT_TRUE(ProcessValuesRead);
+        EXPECT_EQ(PVarr[0], 25.0f);
+    }
+    link.onCall = nullptr;
+}
+
+// A controller that answers every block but the scaling block keeps its
+// values scaled by the selectors last read, with one scaling read a tick.
+TEST_F(Poller, TriesTheScalingBlockOnceATickWhileItGetsNoReply)
+{
+    setScalingBlock(0, 17, 2);
+    link.input[1] = 2500;
+    tick();
+    link.failing = {"Get_4X_DX"};
+    tick();
+    link.failing.clear();
+    link.onCall = [&](const Call& call) {
+        link.failing =
+            call == scalingBlock ? std::set<std::string>{"Get_4X_DX"} : std::set<std::string>{};
+    };
+    for (int t = 0; t < 3; ++t) {
+        link.calls.clear();
+        tick();
+        EXPECT_EQ(link.calls, withScalingAfter(1)) << t;
+        EXPECT_EQ(PVarr[0], 25.0f) << t;
+        EXPECT_TRUE(ProcessValuesRead);
+    }
+    link.onCall = nullptr;
+}
+
+TEST_F(Poller, TellsWhetherTheProcessValuesWereRead)
+{
+    EXPECT_FALSE(ProcessValuesRead) << "nothing polled yet";
+    poller.setPolling(true);
+    EXPECT_TRUE(poller.Timer1.Enabled());
+    tick();
+    EXPECT_TRUE(ProcessValuesRead);
+    link.failing = {"Get_3X_DX"};
+    tick();
+    EXPECT_FALSE(ProcessValuesRead);
+    EXPECT_EQ(In3X[0], LINKRA_COMM_FAIL);
+    link.failing.clear();
+    tick();
+    EXPECT_TRUE(ProcessValuesRead);
+    poller.setPolling(false);
+    EXPECT_FALSE(poller.Timer1.Enabled());
+    EXPECT_FALSE(ProcessValuesRead) << "a closed line reads nothing";
+}

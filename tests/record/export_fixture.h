@@ -26,11 +26,15 @@ protected:
         return out;
     }
 
-    // Sets the eight values that the recorder's next record takes.
+    // Sets the eight values that the recorder's next record takes, as a poll
+    // that read them does.
     static void setValues(std::array<float, 8> values)
     {
         std::copy(values.begin(), values.end(), PVarr.begin());
+        ProcessValuesRead = true;
     }
+    // As a poll that got no reply: the next record holds no values.
+    static void loseValues() { ProcessValuesRead = false; }
 
     static constexpr const char* kHeader = "时间,PV值,输出OP,SV值,PV1值,PV2值,SV1值,SV2值,报警1";
 };

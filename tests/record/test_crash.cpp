@@ -25,6 +25,7 @@ constexpr const char* kChildVariable = "VEXTRAL_RECORD_UNTIL_KILLED";
 [[noreturn]] void recordUntilKilled()
 {
     resetProcessState();
+    ProcessValuesRead = true; // the values count as read from the controller
     Clock::set(QDateTime(QDate(2024, 5, 17), QTime(12, 0, 0)));
     mscom rec;
     rec.Form_Load();

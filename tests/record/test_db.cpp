@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <sqlite3.h>
+#include <string_view>
 #include <sys/resource.h>
 
 namespace {
@@ -108,12 +109,14 @@ TEST_F(DbLayer, FieldsReadByPositionAndType)
         EXPECT_EQ(rs.fieldInt32(1), c.asInt) << c.stored;
         EXPECT_EQ(rs.fieldDouble(1), c.asDouble) << c.stored;
         EXPECT_EQ(rs.fieldSingle(1), c.asSingle) << c.stored;
+        EXPECT_EQ(rs.fieldIsNull(1), std::string_view(c.stored) == "NULL") << c.stored;
         EXPECT_FALSE(rs.fieldDouble(2)) << "position past the last column";
         EXPECT_FALSE(rs.fieldDouble(-1));
         ASSERT_TRUE(rs.moveNext());
     }
     // Past the last row every read fails, and so does a further move.
     EXPECT_FALSE(rs.fieldInt32(0));
+    EXPECT_FALSE(rs.fieldIsNull(1)) << "no row, so no null field either";
     EXPECT_FALSE(rs.moveNext());
     EXPECT_TRUE(rs.moveFirst());
     EXPECT_EQ(rs.fieldInt32(1), 7);
@@ -151,6 +154,12 @@ TEST_F(DbLayer, EmptySelectTakesANewRowAndUpdateStoresIt)
     EXPECT_EQ(rs.fieldSingle(3), -1.5f);
     EXPECT_EQ(db.query("select w_pv, w_op from pv_data"),
               (std::vector<std::vector<double>>{{-1.5, 9}}));
+
+    // A field set to no value is stored as NULL, over a value too.
+    ASSERT_TRUE(rs.setFieldNull(4));
+    EXPECT_TRUE(rs.fieldIsNull(4));
+    ASSERT_TRUE(rs.update());
+    EXPECT_EQ(db.value("select count(*) from pv_data where w_op is null and w_pv = -1.5"), 1);
 }
 
 TEST_F(DbLayer, FailingStepsReportToTheCaller)

@@ -22,19 +22,19 @@ TEST_F(ExportTest, WritesAWrappedRingInTimeOrderWithEmptyFieldsForValuesNotRecor
     tick(); // 12:00:00, id 65499
     setValues({1235.5f, 60, 1200, -3, 0.2f, 1000, 900, 3});
     tick(1000); // 12:00:01, id 65500
-    setValues({1236, 65, 1210, -2.5f, 0.3f, 1010, 905, 0});
-    tick(1000); // 12:00:02, id 1
+    loseValues();
+    tick(1000); // 12:00:02, id 1: the poll read nothing
     setValues({0, 0, 0, 0, 0, 0, 0, 0});
     tick(1000); // 12:00:03, id 2
-    db.exec("update pv_data set w_op = null, w_alm1 = null where w_id = 1");
+    db.exec("update pv_data set w_op = null where w_id = 65500");
 
     const ProgramRun run = exportRecords();
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "时间,PV值,输出OP,SV值,PV1值,PV2值,SV1值,SV2值,报警1\r\n"
                        "2024-05-17T12:00:00,1234.5,55.25,1200,-3.5,0.1,1000,900,3\r\n"
-                       "2024-05-17T12:00:01,1235.5,60,1200,-3,0.2,1000,900,3\r\n"
-                       "2024-05-17T12:00:02,1236,,1210,-2.5,0.3,1010,905,\r\n"
+                       "2024-05-17T12:00:01,1235.5,,1200,-3,0.2,1000,900,3\r\n"
+                       "2024-05-17T12:00:02,,,,,,,,\r\n"
                        "2024-05-17T12:00:03,0,0,0,0,0,0,0,0\r\n");
 
     TempDir out;

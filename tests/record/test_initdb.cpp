@@ -10,11 +10,17 @@
 namespace {
 
 // Runs vextral-initdb with `args` and returns its exit status (-1 when it
-// did not exit normally); what it says is dropped.
-int runInitdb(const std::vector<std::string>& args)
+// did not exit normally); what it says on standard output goes to `said`.
+int runInitdb(const std::vector<std::string>& args, std::string* said = nullptr)
 {
-    return runProgram(VEXTRAL_INITDB_PATH, args).status;
+    const ProgramRun run = runProgram(VEXTRAL_INITDB_PATH, args);
+    if (said) *said = run.out;
+    return run.status;
 }
+
+// 1 when SQLite finds the file sound.
+constexpr const char* kIntegrityOk =
+    "select count(*) from pragma_integrity_check where integrity_check = 'ok'";
 
 struct ColumnInfo {
     std::string name;
@@ -77,8 +83,10 @@ TEST(Initdb, LeavesAnExistingFileAloneUnlessToldToReplaceIt)
 
     // A write-ahead log of the old file must not be laid over the new one.
     std::ofstream(db.file().string() + "-wal") << "stale";
+    std::ofstream(db.file().string() + "-journal") << "stale";
     EXPECT_EQ(runInitdb({"--replace", db.file().string()}), 0);
     EXPECT_FALSE(std::filesystem::exists(db.file().string() + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(db.file().string() + "-journal"));
     EXPECT_EQ(db.value("select w_cur from sl_void"), 0);
 
     // Nothing else is left beside it.
@@ -86,6 +94,50 @@ TEST(Initdb, LeavesAnExistingFileAloneUnlessToldToReplaceIt)
     for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(db.file().parent_path()))
         ++entries;
     EXPECT_EQ(entries, 1u);
+}
+
+// A log, shared memory or journal beside a missing file can only be a
+// removed file's, which its connections may still use: a new file must not
+// take them for its own.
+TEST(Initdb, MakesAMissingFileWithoutTheCompanionsOfARemovedOne)
+{
+    TempDb db;
+    db.exec("UPDATE sl_void SET w_cur = 77");
+    const std::string file = db.file().string();
+    // A connection on the file, with a record in its log.
+    sqlite3* old = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &old, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_exec(old,
+                 "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                 "UPDATE sl_void SET w_cur = 78",
+                 nullptr, nullptr, nullptr);
+    ASSERT_TRUE(std::filesystem::exists(file + "-wal"));
+    ASSERT_TRUE(std::filesystem::exists(file + "-shm"));
+    std::ofstream(file + "-journal") << "hot";
+    std::filesystem::remove(file);
+
+    std::string said;
+    ASSERT_EQ(runInitdb({file}, &said), 0);
+    for (const char* end : {"-wal", "-shm", "-journal"}) {
+        EXPECT_NE(said.find("removed " + file + end), std::string::npos) << said;
+        EXPECT_FALSE(std::filesystem::exists(file + end)) << end;
+    }
+    EXPECT_EQ(db.value(kIntegrityOk), 1);
+    EXPECT_EQ(db.value("select w_cur from sl_void"), 0) << "a new file";
+
+    // The old connection goes on in its own file, which no path names.
+    EXPECT_EQ(sqlite3_exec(old, "UPDATE sl_void SET w_cur = 79", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(db.value("select w_cur from sl_void"), 0);
+    sqlite3_close_v2(old);
+    EXPECT_EQ(db.value("select w_cur from sl_void"), 0);
+
+    // An existing file keeps its companions, and nothing is said.
+    std::ofstream(file + "-journal") << "its own";
+    ASSERT_EQ(runInitdb({file}, &said), 1);
+    EXPECT_TRUE(std::filesystem::exists(file + "-journal"));
+    EXPECT_EQ(said, "");
+    std::filesystem::remove(file + "-journal");
 }
 
 TEST(Initdb, RefusesAWrongCommandLine)

@@ -33,15 +33,22 @@ TEST_F(Recorder, FirstTickWritesBothRowsWithTheLiveValues)
 {
     load();
     tick(0);
-    // Id 1, 17 May 2024 (day 45429) at noon, the values of a fresh poll image.
-    const std::vector<double> zeros = {1, 45429, 0.5, 0, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(rows("pv_data"), Rows{zeros});
-    EXPECT_EQ(rows("Lpv_wdjl"), Rows{zeros});
+    // Id 1, 17 May 2024 (day 45429) at noon, and no values: nothing has
+    // been polled yet (the zeros of a fresh poll image are no reading).
+    EXPECT_EQ(db.value("select count(*) from pv_data where w_id = 1 and w_date = 45429 and "
+                       "w_time = 0.5 and coalesce(w_pv, w_op, w_sv, w_pv1, w_pv2, w_sv1, w_sv2, "
+                       "w_alm1) is null"),
+              1);
+    EXPECT_EQ(db.value("select count(*) from Lpv_wdjl where lw_id = 1 and w_date = 45429 and "
+                       "w_time = 0.5 and coalesce(w_pv, w_op, w_sv, w_pv1, w_pv2, w_sv1, w_sv2, "
+                       "w_alm1) is null"),
+              1);
     EXPECT_EQ(ids(), (std::vector<double>{1, 1, 1, 1}));
 
-    // Columns 3..10 take PVarr 0..7 in order, as singles.
+    // Columns 3..10 take PVarr 0..7 in order, as singles, once they are read.
     for (size_t k = 0; k < PVarr.size(); ++k)
         PVarr[k] = 0.1f + float(k);
+    ProcessValuesRead = true;
     tick(1000);
     const Rows fast = rows("pv_data");
     ASSERT_EQ(fast.size(), 2u);

@@ -257,6 +257,52 @@ TEST_F(RecorderFaults, EachFaultIsSaidOnceAndTheRecordAfterItsMendIsInTheFile)
     if (!unmade.empty()) GTEST_SKIP() << "no way here to make the fault " << unmade;
 }
 
+// The file removed and made anew at once by vextral-initdb, while the
+// recorder and a window's connection still hold the removed file with its
+// log, twenty times: each new file is sound, holds no row from before it was
+// made, and takes the records from the next second on.
+TEST_F(RecorderFaults, AFileMadeAnewRightAfterItsRemovalTakesNothingOfTheRemovedOne)
+{
+    load();
+    reader = std::make_unique<DbConnection>();
+    ASSERT_TRUE(reader->open(TempDb::kConnection));
+    DbRecordset window;
+    window.setConnection(reader.get());
+    CaptureStderr();
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        run(3);
+        window.open("select * from  pv_data");
+        window.close();
+        // Records still in the log: no checkpoint has put them into the file.
+        ASSERT_GT(std::filesystem::file_size(db.file().string() + "-wal"), 0u);
+        const std::vector<double> made = stamp(Clock::now());
+        std::filesystem::remove(db.file());
+        initdb("");
+        // A window opened at once, before the recorder follows the file.
+        auto opened = std::make_unique<DbConnection>();
+        ASSERT_TRUE(opened->open(TempDb::kConnection));
+        window.setConnection(opened.get());
+        window.open("select * from  pv_data");
+        EXPECT_EQ(window.recordCount(), 0) << "the new file shows the removed one's rows";
+        window.close();
+        run(2);
+
+        EXPECT_EQ(db.value("select count(*) from pragma_integrity_check "
+                           "where integrity_check = 'ok'"),
+                  1);
+        const Rows fast = rows("pv_data");
+        ASSERT_EQ(fast.size(), 2u) << "one row a second since it was made";
+        for (const auto& row : fast)
+            EXPECT_GT(stampOf(row), made);
+        EXPECT_EQ(ids()[0], 2);
+        // That window stays on its file, which the next round removes.
+        reader = std::move(opened);
+    }
+    window.setConnection(nullptr);
+    GetCapturedStderr();
+}
+
 class RecorderWithoutDatabase : public RecorderTest {
 protected:
     RecorderWithoutDatabase() : RecorderTest(TempDb::Start::Missing) {}

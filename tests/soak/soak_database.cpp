@@ -17,9 +17,8 @@
 
 namespace {
 
-// The file's companions in WAL mode: written through, and shared memory.
+// The file's write-ahead log, written through.
 const char* const kWal = "-wal";
-const char* const kShm = "-shm";
 
 // Sets or clears the immutable flag, which binds the super-user too; false
 // where the file system has none.
@@ -71,7 +70,14 @@ SoakDatabase::~SoakDatabase()
 
 bool SoakDatabase::create()
 {
-    const int status = QProcess::execute(initdb_, {file_});
+    // What it says of the companions it removes is no news here.
+    QProcess initdb;
+    initdb.setStandardOutputFile(QProcess::nullDevice());
+    initdb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    initdb.start(initdb_, {file_});
+    const int status = initdb.waitForFinished(-1) && initdb.exitStatus() == QProcess::NormalExit
+                           ? initdb.exitCode()
+                           : -1;
     if (status != 0)
         std::fprintf(stderr, "soak: %s %s ended with %d\n", qPrintable(initdb_), qPrintable(file_),
                      status);
@@ -142,23 +148,63 @@ void SoakDatabase::remove()
 {
     sqlite3_close_v2(reader_);
     reader_ = nullptr;
-    for (const QString& path : {file_, file_ + kWal, file_ + kShm})
-        QFile::remove(path);
+    QFile::remove(file_);
+}
+
+bool SoakDatabase::reading() const
+{
+    if (reader_) return true;
+    if (!QFile::exists(file_) || sqlite3_open_v2(QFile::encodeName(file_).constData(), &reader_,
+                                                 SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(reader_);
+        reader_ = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(reader_, 200);
+    // Its cache is the run's memory, not the station's.
+    sqlite3_exec(reader_, "PRAGMA cache_size=-64", nullptr, nullptr, nullptr);
+    return true;
+}
+
+std::optional<int> SoakDatabase::failureReadings() const
+{
+    if (!reading()) return std::nullopt;
+    // -8888 with 0 to 4 decimals, as singles: matched to four decimals.
+    const std::string failure = " in (-88880000, -8888000, -888800, -88880, -8888)";
+    std::string anyColumn;
+    for (const char* column :
+         {"w_pv", "w_op", "w_sv", "w_pv1", "w_pv2", "w_sv1", "w_sv2", "w_alm1"})
+        anyColumn += std::string(anyColumn.empty() ? "" : " or ") + "round(" + column +
+                     " * 10000)" + failure;
+    const std::string sql = "select (select count(*) from pv_data where " + anyColumn +
+                            ") + (select count(*) from Lpv_wdjl where " + anyColumn + ")";
+    sqlite3_stmt* count = nullptr;
+    std::optional<int> rows;
+    if (sqlite3_prepare_v2(reader_, sql.c_str(), -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW)
+        rows = sqlite3_column_int(count, 0);
+    sqlite3_finalize(count);
+    return rows;
+}
+
+std::optional<std::string> SoakDatabase::integrity() const
+{
+    if (!reading()) return std::nullopt;
+    sqlite3_stmt* check = nullptr;
+    std::optional<std::string> said;
+    const int rc = sqlite3_prepare_v2(reader_, "PRAGMA integrity_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK && sqlite3_step(check) == SQLITE_ROW)
+        said = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+    else if (const int code = sqlite3_errcode(reader_) & 0xff;
+             code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+        said = sqlite3_errmsg(reader_);
+    sqlite3_finalize(check);
+    return said;
 }
 
 bool SoakDatabase::recordedSeconds(int64_t first, int64_t last, std::set<int64_t>& seconds) const
 {
-    if (!reader_) {
-        if (!QFile::exists(file_) || sqlite3_open_v2(QFile::encodeName(file_).constData(), &reader_,
-                                                     SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close_v2(reader_);
-            reader_ = nullptr;
-            return false;
-        }
-        sqlite3_busy_timeout(reader_, 200);
-        // Its cache is the run's memory, not the station's.
-        sqlite3_exec(reader_, "PRAGMA cache_size=-64", nullptr, nullptr, nullptr);
-    }
+    if (!reading()) return false;
     sqlite3_stmt* select = nullptr;
     // On the index of (w_date, w_time), half a second wider on each side.
     bool ok = sqlite3_prepare_v2(reader_,

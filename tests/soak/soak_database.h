@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <set>
+#include <string>
 
 struct sqlite3;
 
@@ -29,14 +31,25 @@ public:
     // The file and its write-ahead log may not be written until writable().
     void readOnly();
     void writable();
-    // The file and its companions are removed; create() makes it anew.
+    // The file is removed, as a user removes it, leaving its write-ahead log
+    // and shared memory to the connections that still use them;
+    // create() makes it anew.
     void remove();
 
     // The clock seconds (since 1970) from `first` to `last` that hold a
     // pv_data row go into `seconds`; false when the file cannot be read now.
     bool recordedSeconds(int64_t first, int64_t last, std::set<int64_t>& seconds) const;
+    // The rows of either ring that hold a failure value as a reading (-8888,
+    // as every decimal point decodes it); empty when the file cannot be read now.
+    std::optional<int> failureReadings() const;
+    // What PRAGMA integrity_check says of the file ("ok" when it is sound);
+    // empty when it cannot be read now.
+    std::optional<std::string> integrity() const;
 
 private:
+    // The run's connection, opened when the file is there; false when it is not.
+    bool reading() const;
+
     QString file_;
     QString initdb_;
     QString locker_;

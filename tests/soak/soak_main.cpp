@@ -180,6 +180,8 @@ private:
     void onPollTick();
     void onTrendLoad();
     void checkScaling(int64_t now);
+    void checkReadings();
+    void checkFile();
     bool clean(int64_t fromMs, int64_t toMs, std::optional<Track> track = {}) const;
     bool faultOn(Track track, int64_t now) const;
     void reportMinute(int64_t now);
@@ -213,6 +215,10 @@ private:
     int scalingChecks_ = 0;
     int scalingWrong_ = 0;
     std::string firstScalingWrong_;
+    int failureReadings_ = 0; // rows holding a failure value as a reading, in every file
+    int readingChecks_ = 0;
+    int filesChecked_ = 0;
+    std::string firstUnsound_;
 
     Figures baseline_;
     Figures end_;
@@ -236,7 +242,11 @@ const FaultKind Run::kFaults[] = {
      [](Run& r) { r.db.unlock(); }},
     {"database read-only", Track::Database, [](Run& r) { r.db.readOnly(); },
      [](Run& r) { r.db.writable(); }},
-    {"database removed and recreated", Track::Database, [](Run& r) { r.db.remove(); },
+    {"database removed and recreated", Track::Database,
+     [](Run& r) {
+         r.checkReadings();
+         r.db.remove();
+     },
      [](Run& r) { r.db.create(); }},
 };
 
@@ -421,8 +431,28 @@ void Run::checkScaling(int64_t now)
                              std::to_string((now - t0_) / 1000) + " s";
 }
 
+// Before its file goes, and at the end: no failure value recorded as a reading.
+void Run::checkReadings()
+{
+    if (const std::optional<int> rows = db.failureReadings()) {
+        failureReadings_ += *rows;
+        ++readingChecks_;
+    }
+}
+
+// At the end of the round, the file made anew in it is sound.
+void Run::checkFile()
+{
+    const std::optional<std::string> said = db.integrity();
+    ++filesChecked_;
+    if (said != "ok" && firstUnsound_.empty())
+        firstUnsound_ =
+            "minute " + std::to_string(minute_ + 1) + ": " + said.value_or("unreadable");
+}
+
 void Run::reportMinute(int64_t now)
 {
+    checkFile();
     const int64_t from = (t0_ + minute_ * kRoundMs + 999) / 1000;
     const int64_t to = (t0_ + (minute_ + 1) * kRoundMs) / 1000; // exclusive
     int clean = 0, cleanRecorded = 0, dbClean = 0, dbRecorded = 0;
@@ -514,6 +544,7 @@ void Run::finish(int64_t now)
 {
     stepTimer_.stop();
     clockTimer_.stop();
+    checkReadings();
     const long kb = end_.kb;
     const int fds = end_.fds;
     std::printf("soak: end  rss %.1f MB  fds %d  %s\n", mb(kb), fds, alive(now).c_str());
@@ -558,6 +589,13 @@ void Run::finish(int64_t now)
                         " ticks wrong, first " + firstScalingWrong_
                   : std::to_string(scalingChecks_) + " ticks right"),
          scalingWrong_ == 0 && scalingChecks_ > 0},
+        {"no failure value recorded as a reading: " + std::to_string(failureReadings_) +
+             " rows in " + std::to_string(readingChecks_) + " files",
+         failureReadings_ == 0 && readingChecks_ > 0},
+        {"each new database file sound at the end of its round: " +
+             (firstUnsound_.empty() ? std::to_string(filesChecked_) + " files"
+                                    : "no, " + firstUnsound_),
+         firstUnsound_.empty() && filesChecked_ > 0},
         {"every window opened and left again: " +
              (operator_.failureCount() ? std::to_string(operator_.failureCount()) +
                                              " failures, first: " + operator_.failures()[0]

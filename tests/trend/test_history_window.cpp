@@ -82,6 +82,7 @@ TEST_F(HistoryWindow, LiveStepTakesTheTenSecondFlagOnly)
     lsqx& h = openHistory();
     TrendPanel& p = chartOf(h);
     PVarr[0] = 99;
+    ProcessValuesRead = true;
     NewRecFast = true;
     h.Timer1.fire();
     EXPECT_EQ(p.chart.LiveCount, 241);

@@ -54,9 +54,9 @@ TEST(LoadHistory, BlockWithoutWrapHoldsTheIdsUpToWinEndInTimeOrder)
     EXPECT_EQ(f.chart.TrendDate[241], 46095);           // 14 March 2026
     EXPECT_EQ(f.idAt(242), 0);
     EXPECT_EQ(f.idAt(0), 0);
-    // Point 181 is the first one shown at zoom 1.
+    // Point 180 stands at the left edge at zoom 1.
     EXPECT_EQ(f.date.text(), QLocale().toString(QDate(2026, 3, 14), QLocale::ShortFormat));
-    EXPECT_EQ(f.time.text(), "12:15:39"); // record 940
+    EXPECT_EQ(f.time.text(), "12:15:38"); // record 939
 
     f.load(241, 241); // WinStart 0: ids 1..241
     EXPECT_EQ(f.chart.WinStart, 0);
@@ -111,6 +111,27 @@ TEST(LoadHistory, FewerRowsThanTheWindowFillItsLastPoints)
     // Every label of zoom 1 shows an empty point: midnight of day 0.
     EXPECT_EQ(f.time.text(), "00:00:00");
     EXPECT_EQ(f.date.text(), QLocale().toString(QDate(1899, 12, 30), QLocale::ShortFormat));
+}
+
+// A record without values (NULL, what the poll could not read) gives points
+// without a value; a file written before such records existed holds the
+// failure value decoded, which loads as it is; a point without a record
+// stays zero.
+TEST(LoadHistory, RecordsWithoutValuesGivePointsWithoutAValue)
+{
+    LoadFixture f;
+    f.db.fillRing("pv_data", 1, 10, kNoon, 1);
+    f.db.exec("UPDATE pv_data SET w_pv = NULL, w_op = NULL, w_sv = NULL, w_pv1 = NULL, "
+              "w_pv2 = NULL, w_sv1 = NULL, w_sv2 = NULL, w_alm1 = NULL WHERE w_id = 5;"
+              "UPDATE pv_data SET w_pv = -888.8 WHERE w_id = 6");
+    f.load(10, 241); // records 1..10 at points 232..241
+    for (int c = 0; c < 8; ++c)
+        EXPECT_FALSE(hasValue(f.chart.TrendData[236][c])) << c;
+    EXPECT_EQ(f.chart.TrendTime[236], 43204 / 86400.0) << "12:00:04, its time kept";
+    EXPECT_EQ(f.chart.TrendData[237][0], -888.8f);
+    EXPECT_EQ(f.chart.TrendData[237][1], 7);
+    EXPECT_EQ(f.idAt(235), 4);
+    EXPECT_EQ(f.chart.TrendData[231][0], 0);
 }
 
 TEST(LoadHistory, MissingIdsArePackedWithoutHoles)

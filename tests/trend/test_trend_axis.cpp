@@ -91,13 +91,21 @@ TEST(TrendAxis, GapsFromFiveMinutesOnAndAcrossMidnight)
     EXPECT_TRUE(isGap(clock(11, 0, 0), clock(12, 0, 0))); // clock set back
 }
 
+// Label j stands at x = 1500 j, where the ruler reads point FirstIdx + j x zoom x 10.
 TEST(TrendAxis, LabelPointsAreZoomTimesTenApart)
 {
-    EXPECT_EQ(labelPoint(0, 1, 180), 181);
-    EXPECT_EQ(labelPoint(6, 1, 180), 241);
-    EXPECT_EQ(labelPoint(8, 1, 180), 261);
-    EXPECT_EQ(labelPoint(0, 4, 0), 1);
-    EXPECT_EQ(labelPoint(8, 4, 0), 321);
+    EXPECT_EQ(labelPoint(0, 1, 180), 180);
+    EXPECT_EQ(labelPoint(6, 1, 180), 240);
+    EXPECT_EQ(labelPoint(8, 1, 180), 260);
+    EXPECT_EQ(labelPoint(0, 4, 0), 0);
+    EXPECT_EQ(labelPoint(8, 4, 0), 320);
+    for (int zoom = 1; zoom <= 4; ++zoom) {
+        const ZoomLevel* level = zoomLevel(zoom);
+        for (int j = 0; j <= 8; ++j)
+            EXPECT_EQ(cursorPoint(1500 * j, level->xStep, level->firstIdx),
+                      labelPoint(j, zoom, level->firstIdx))
+                << "zoom " << zoom << " label " << j;
+    }
 }
 
 TEST(TrendAxis, LiveLabelsAfterTheNewestRecord)

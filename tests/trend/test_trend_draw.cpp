@@ -110,10 +110,34 @@ TEST(TrendDraw, CurvesAreSixSegmentsPerPointInTheirPensAndOrder)
     EXPECT_EQ(first[1].y1, kH);
     EXPECT_EQ(first[1].y2, kH - 1500); // PV 300
     EXPECT_EQ(first[2].y1, kH - 625);  // OP 0 on -10..110
-    EXPECT_EQ(first[4].y1, kH);        // PV2 0 on 0..120
+    EXPECT_EQ(first[4].y1, kH - 625);  // PV2 0 on -10..110 too
     const DrawnLine& lastSv = f.canvas.lines[6 * 59];
     EXPECT_EQ(lastSv.x1, 8850);
     EXPECT_EQ(lastSv.x2, 9000);
+}
+
+// A point without a value breaks its curve: no segment to or from it; the
+// other curves and the points around it are drawn as before.
+TEST(TrendDraw, APointWithoutAValueBreaksItsCurve)
+{
+    ChartFixture f;
+    f.chart.TrendData[200][0] = kNoValue; // PV
+    f.chart.TrendData[210][0] = kNoValue; // and the next two points
+    f.chart.TrendData[211][0] = kNoValue; // of another break
+    f.chart.TrendData[220][4] = kNoValue; // PV2
+    f.chart.DrawTrend(sharedScale(1500, 0));
+    std::set<double> pvFrom, pv2From;
+    for (const DrawnLine& l : f.canvas.inColour(0xFFFF0000))
+        pvFrom.insert(l.x1);
+    for (const DrawnLine& l : f.canvas.inColour(0xFFC04000))
+        pv2From.insert(l.x1);
+    EXPECT_EQ(pvFrom.size(), 60u - 2 - 3);
+    for (int from : {199, 200, 209, 210, 211})
+        EXPECT_EQ(pvFrom.count((from - 180) * 150.0), 0u) << from;
+    for (int from : {198, 201, 208, 212})
+        EXPECT_EQ(pvFrom.count((from - 180) * 150.0), 1u) << from;
+    EXPECT_EQ(pv2From.size(), 60u - 2);
+    EXPECT_EQ(f.canvas.inColour(0xFF004000).size(), 60u) << "SV unbroken";
 }
 
 TEST(TrendDraw, SegmentCountAndEndsFollowZoomAndAppendedPoints)
@@ -194,34 +218,52 @@ TEST(TrendDraw, SharedRangeWithOffsetAndZeroSpan)
         }
 }
 
-TEST(TrendDraw, OpSitsOnItsOwnAxisPerWindow)
+// OP and PV2 are drawn on the fixed axis that the labels right of the plot
+// show: label k (0 at the bottom) stands at grid row k x 1250 above the base
+// line, and a value equal to its text lies there.
+TEST(TrendDraw, OpAndPv2StandAtTheHeightOfTheirAxisLabels)
 {
-    for (const auto& [kind, zeroY] :
-         {std::pair{&kFastTrend, kH - 625}, std::pair{&kSlowTrend, kH}}) {
-        ChartFixture f(*kind);
-        f.chart.TrendData[180][1] = 0;
-        f.chart.TrendData[181][1] = 100;
-        f.chart.TrendData[180][4] = 120;
-        f.chart.DrawTrend(sharedScale(1500, 0));
-        EXPECT_EQ(f.canvas.lines[2].y1, zeroY);
-        EXPECT_EQ(f.canvas.lines[2].y2, zeroY - 6250);
-        EXPECT_EQ(f.canvas.lines[4].y1, kH - 7500); // PV2 without offset in both
-    }
+    const struct {
+        const TrendKind* kind;
+        int labels[7];
+    } windows[] = {
+        {&kFastTrend, {-10, 10, 30, 50, 70, 90, 110}},
+        {&kSlowTrend, {0, 20, 40, 60, 80, 100, 120}},
+    };
+    for (const auto& window : windows)
+        for (int k = 0; k < 7; ++k) {
+            ChartFixture f(*window.kind);
+            for (int n = 180; n <= 181; ++n) {
+                f.chart.TrendData[n][1] = float(window.labels[k]);
+                f.chart.TrendData[n][4] = float(window.labels[k]);
+            }
+            f.chart.DrawTrend(sharedScale(1500, 0));
+            for (int c : {2, 4}) { // OP, PV2 in drawing order
+                EXPECT_EQ(f.canvas.lines[c].y1, kH - 1250 * k) << window.labels[k] << " " << c;
+                EXPECT_EQ(f.canvas.lines[c].y2, kH - 1250 * k) << window.labels[k] << " " << c;
+            }
+        }
+    // A constant 50 in the history window: halfway between its labels 40 and 60.
+    ChartFixture f(kSlowTrend);
+    f.chart.TrendData[180][4] = f.chart.TrendData[181][4] = 50;
+    f.chart.DrawTrend(sharedScale(1500, 0));
+    EXPECT_EQ(f.canvas.lines[4].y1, kH - 3125);
 }
 
 TEST(TrendDraw, TimeLabelsAtEveryZoomLevel)
 {
-    // Point n holds 10:00:00 + n s; the labels start at the point after
-    // the left edge (180, 120, 60, 0) and lie zoom x 10 points apart.
+    // Point n holds 10:00:00 + n s; the labels start at the point at the
+    // left edge (180, 120, 60, 0) and lie zoom x 10 points apart. Point 0
+    // holds no record: midnight of day 0.
     const char* const labels[4][9] = {
-        {"10:03:01", "10:03:11", "10:03:21", "10:03:31", "10:03:41", "10:03:51", "10:04:01",
-         "10:04:11", "10:04:21"},
-        {"10:02:01", "10:02:21", "10:02:41", "10:03:01", "10:03:21", "10:03:41", "10:04:01",
-         "10:04:21", "10:04:41"},
-        {"10:01:01", "10:01:31", "10:02:01", "10:02:31", "10:03:01", "10:03:31", "10:04:01",
-         "10:04:31", "10:05:01"},
-        {"10:00:01", "10:00:41", "10:01:21", "10:02:01", "10:02:41", "10:03:21", "10:04:01",
-         "10:04:41", "10:05:21"},
+        {"10:03:00", "10:03:10", "10:03:20", "10:03:30", "10:03:40", "10:03:50", "10:04:00",
+         "10:04:10", "10:04:20"},
+        {"10:02:00", "10:02:20", "10:02:40", "10:03:00", "10:03:20", "10:03:40", "10:04:00",
+         "10:04:20", "10:04:40"},
+        {"10:01:00", "10:01:30", "10:02:00", "10:02:30", "10:03:00", "10:03:30", "10:04:00",
+         "10:04:30", "10:05:00"},
+        {"00:00:00", "10:00:40", "10:01:20", "10:02:00", "10:02:40", "10:03:20", "10:04:00",
+         "10:04:40", "10:05:20"},
     };
     for (int zoom = 1; zoom <= 4; ++zoom) {
         ChartFixture f;
@@ -231,7 +273,8 @@ TEST(TrendDraw, TimeLabelsAtEveryZoomLevel)
         f.chart.DrawTrend(sharedScale(1500, 0));
         for (int j = 0; j < 9; ++j) {
             EXPECT_EQ(f.time(j), labels[zoom - 1][j]) << "zoom " << zoom << " label " << j;
-            EXPECT_EQ(f.date(j), shortDate(2009, 7, 6)); // day 40000
+            EXPECT_EQ(f.date(j), zoom == 4 && j == 0 ? shortDate(1899, 12, 30)
+                                                     : shortDate(2009, 7, 6)); // day 40000
         }
     }
 }
@@ -250,11 +293,12 @@ TEST(TrendDraw, LiveLabelsSevenAndEightPerWindow)
         {&kFastTrend, 2, "12:00:00", "12:00:20", "12:00:40", false, 0.5},
         {&kFastTrend, 1, "23:59:55", "00:00:05", "00:00:15", true, 1 - 5 * kSecond},
     };
+    // Label 6 names point 240; labels 7 and 8 the times their records will have.
     for (const auto& row : rows) {
         ChartFixture f(*row.kind);
         f.setZoom(row.zoom);
-        f.chart.TrendTime[241] = row.newest;
-        f.chart.TrendDate[241] = 40000;
+        f.chart.TrendTime[240] = row.newest;
+        f.chart.TrendDate[240] = 40000;
         f.chart.DrawTrend(sharedScale(1500, 0));
         EXPECT_EQ(f.time(6), row.six);
         EXPECT_EQ(f.time(7), row.seven);
@@ -264,6 +308,19 @@ TEST(TrendDraw, LiveLabelsSevenAndEightPerWindow)
         EXPECT_EQ(f.date(7), row.nextDay ? next : day) << row.seven;
         EXPECT_EQ(f.date(8), row.nextDay ? next : day) << row.eight;
     }
+}
+
+// Once its record has come, a live label names it, as the ruler reads it.
+TEST(TrendDraw, LiveLabelsNameTheirAppendedRecords)
+{
+    ChartFixture f;
+    f.fillClock();
+    f.chart.TrendTime[250] += 3 * kSecond; // the recording was held up for 3 s
+    f.chart.AppendIdx = 250;               // label 7's record has come, label 8's not
+    f.chart.DrawTrend(sharedScale(1500, 0));
+    EXPECT_EQ(f.time(6), "10:04:00");
+    EXPECT_EQ(f.time(7), "10:04:13");
+    EXPECT_EQ(f.time(8), "10:04:20") << "from label 6's record";
 }
 
 TEST(TrendDraw, EmptyPointsShowMidnightOfDayZero)

@@ -3,6 +3,10 @@
 #include "trend_window_fixture.h"
 
 #include "core/numbers.h"
+#include "platform/twips.h"
+#include "recording_canvas.h"
+
+#include <array>
 
 using trend::TrendPanel;
 
@@ -63,7 +67,7 @@ TEST_F(MainWindowTrend, SetUpLoadsTheNewestRecordsAndStartsLive)
         EXPECT_EQ(p.Label6(k).text(), fixed[k]);
     EXPECT_TRUE(p.Timer2.Enabled());
     // The first drawing labelled the axis with the newest records' times.
-    EXPECT_EQ(p.Label4(6).text(), "14:59:59"); // record 1000, a second before now
+    EXPECT_EQ(p.Label4(6).text(), "14:59:58"); // record 999 at point 240, 2 s before now
     EXPECT_EQ(p.pt->scaleWidth(), 12008);
     EXPECT_EQ(p.pt->scaleHeight(), 7508);
 }
@@ -71,24 +75,26 @@ TEST_F(MainWindowTrend, SetUpLoadsTheNewestRecordsAndStartsLive)
 namespace {
 
 // A ring younger than the live view's block: both windows put its records
-// at their right end, the newest at point 241 under label 6, as a full ring
-// has it; the points before them hold no record.
+// at their right end, the newest at point 241, as a full ring has it; the
+// points before them hold no record.
 struct YoungRing {
     const char* name;
     bool history;         // the history window on ten-second records, else the main window
     int records;          // ids 1..records, the newest one step before now
     int firstPoint;       // the point of record 1
-    const char* leftTime; // label 0, point 181 at zoom 1
+    const char* leftTime; // label 0, point 180 at zoom 1
     QDate leftDate;
-    const char* labels[3]; // labels 6, 7 and 8: the newest record and the two steps after it
+    // Labels 6, 7 and 8: the record before the newest (point 240) and the
+    // two steps after it.
+    const char* labels[3];
 };
 
 const YoungRing kYoungRings[] = {
-    {"history8", true, 8, 234, "00:00:00", {1899, 12, 30}, {"14:59:50", "15:01:30", "15:03:10"}},
-    {"main80", false, 80, 162, "14:58:59", {2026, 3, 14}, {"14:59:59", "15:00:09", "15:00:19"}},
-    {"main240", false, 240, 2, "14:58:59", {2026, 3, 14}, {"14:59:59", "15:00:09", "15:00:19"}},
+    {"history8", true, 8, 234, "00:00:00", {1899, 12, 30}, {"14:59:40", "15:01:20", "15:03:00"}},
+    {"main80", false, 80, 162, "14:58:58", {2026, 3, 14}, {"14:59:58", "15:00:08", "15:00:18"}},
+    {"main240", false, 240, 2, "14:58:58", {2026, 3, 14}, {"14:59:58", "15:00:08", "15:00:18"}},
     // A full block, as before.
-    {"history241", true, 241, 1, "14:49:50", {2026, 3, 14}, {"14:59:50", "15:01:30", "15:03:10"}},
+    {"history241", true, 241, 1, "14:49:40", {2026, 3, 14}, {"14:59:40", "15:01:20", "15:03:00"}},
 };
 
 void PrintTo(const YoungRing& row, std::ostream* os)
@@ -144,6 +150,7 @@ TEST_F(MainWindowTrend, LiveStepSetsTheYAxisAndAppendsEachNewRecord)
     YSpan = 500;
     PVarr[0] = 123.5f;
     PVarr[5] = -7;
+    ProcessValuesRead = true;
     tick(w);
     const char* axis[] = {"100", "183", "267", "350", "433", "517", "600"};
     for (int k = 0; k < 7; ++k)
@@ -174,6 +181,7 @@ TEST_F(MainWindowTrend, ReloadAfterTwentyRecordsPerZoomLevel)
             p.Command4_Click();
         ASSERT_EQ(p.chart.Zoom, zoom);
         PVarr[0] = 5555;
+        ProcessValuesRead = true;
         const int threshold = 241 + 20 * zoom;
         for (int n = 242; n < threshold; ++n)
             newRecord(w);
@@ -205,6 +213,7 @@ TEST_F(MainWindowTrend, ZoomInAfterAppendingReloadsAtTheNextRecord)
     p.Command3_Click(); // zoom 1: 60 + 275 - 241 points shown
     EXPECT_EQ(p.chart.LiveCount, 275) << "zooming loads nothing";
     PVarr[0] = 42;
+    ProcessValuesRead = true;
     newRecord(w);
     EXPECT_EQ(p.chart.LiveCount, 241);
     EXPECT_EQ(p.chart.TrendData[241][0], 42);
@@ -587,7 +596,7 @@ TEST_F(MainWindowTrend, RedrawTimerRedrawsFromTheArraysAlone)
     recordFast(1, 1000, 1000);
     ssqx& w = openMain();
     TrendPanel& p = chartOf(w);
-    p.chart.TrendTime[241] = 0.5;
+    p.chart.TrendTime[240] = 0.5;
     db.exec("DELETE FROM pv_data");
     p.Timer2.fire();
     EXPECT_EQ(p.Label4(6).text(), "12:00:00");
@@ -624,4 +633,104 @@ TEST_F(MainWindowTrend, MissingDatabaseLeavesAnEmptyWorkingChart)
     p.hc->setValue(3000);
     p.Command5_Click();
     EXPECT_FALSE(p.RulerOn);
+}
+
+// Every time label names the record drawn at its place, the one the ruler
+// reads there: at each zoom level, in the live view once the records of
+// labels 7 and 8 have come, and in a paged view.
+class TimeLabels : public TrendWindowTest {
+protected:
+    template <class Window> void expectEachNamesItsRecord(bool* newRecord, int recordSeconds)
+    {
+        for (int zoom = 1; zoom <= 4; ++zoom) {
+            Window& w = loadForm<Window>();
+            TrendPanel& p = chartOf(w);
+            for (int z = 1; z < zoom; ++z)
+                p.Command4_Click();
+            for (int n = 1; n < 20 * zoom; ++n) {
+                *newRecord = true;
+                Clock::advance(1000 * recordSeconds);
+                w.Timer1.fire();
+            }
+            ASSERT_EQ(p.chart.LiveCount, 240 + 20 * zoom);
+            expectRulerReadsThem(w, p, zoom);
+            p.Command8_Click(); // a page older
+            ASSERT_EQ(p.chart.WinSpan, 321);
+            expectRulerReadsThem(w, p, zoom);
+            w.CloseGuard = false;
+            w.unload();
+            disposeUnloadedForms();
+        }
+    }
+
+    // Puts the ruler on each label's place, from the right, and expects it to
+    // read the label's date and time there.
+    template <class Window> static void expectRulerReadsThem(Window& w, TrendPanel& p, int zoom)
+    {
+        std::array<QString, 9> times, dates;
+        for (int j = 0; j < 9; ++j) {
+            times[j] = p.Label4(j).text();
+            dates[j] = p.Label7(j).text();
+        }
+        p.Command5_Click();
+        for (int j = 8; j >= 0; --j) {
+            p.hc->setValue(1500 * j);
+            EXPECT_EQ(w.Label2(10).text(), times[j]) << "zoom " << zoom << " label " << j;
+            EXPECT_EQ(w.Label2(9).text(), dates[j]) << "zoom " << zoom << " label " << j;
+        }
+        p.Command5_Click();
+    }
+};
+
+TEST_F(TimeLabels, OfTheMainWindowNameTheRecordsTheRulerReadsThere)
+{
+    recordFast(1, 2000, 2000);
+    expectEachNamesItsRecord<ssqx>(&NewRecFast, 1);
+}
+
+TEST_F(TimeLabels, OfTheHistoryWindowNameTheRecordsTheRulerReadsThere)
+{
+    recordSlow(1, 2000, 2000);
+    expectEachNamesItsRecord<lsqx>(&NewRecSlow, 10);
+}
+
+namespace {
+
+// The y in window twips at which a PV2 of `value` is drawn in `p`, and the
+// vertical centre of fixed-axis label k beside the plot.
+double pv2Height(TrendPanel& p, float value)
+{
+    RecordingCanvas canvas;
+    Canvas* plot = p.chart.pt;
+    p.chart.pt = &canvas;
+    for (int n = 0; n < trend::kPoints - 1; ++n)
+        p.chart.TrendData[n][4] = value;
+    p.RedrawChart();
+    p.chart.pt = plot;
+    const auto pv2 = canvas.inColour(0xFFC04000);
+    return twipsGeometry(p.pt0).Top + (pv2.empty() ? -1e9 : pv2.front().y1);
+}
+double labelCentre(TrendPanel& p, int k)
+{
+    const TwipsRect r = twipsGeometry(&p.Label6(k));
+    return r.Top + r.Height / 2.0;
+}
+
+} // namespace
+
+// A constant PV2 of 50 stands at the height of the label 50 right of the
+// plot in the main window, halfway between 40 and 60 in the history window.
+TEST_F(MainWindowTrend, Pv2StandsAtTheHeightOfTheLabelsItsValueIsBetween)
+{
+    TrendPanel& main = chartOf(openMain());
+    ASSERT_EQ(main.Label6(3).text(), "50");
+    EXPECT_NEAR(pv2Height(main, 50), labelCentre(main, 3), TwipsPerPixel);
+    EXPECT_NEAR(pv2Height(main, 90), labelCentre(main, 5), TwipsPerPixel);
+
+    TrendPanel& history = chartOf(openHistory());
+    ASSERT_EQ(history.Label6(2).text(), "40");
+    ASSERT_EQ(history.Label6(3).text(), "60");
+    EXPECT_NEAR(pv2Height(history, 50), (labelCentre(history, 2) + labelCentre(history, 3)) / 2,
+                TwipsPerPixel);
+    EXPECT_NEAR(pv2Height(history, 100), labelCentre(history, 5), TwipsPerPixel);
 }
