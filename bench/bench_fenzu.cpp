@@ -7,6 +7,7 @@
 #include "bench_support.h"
 #include "core/controller_link.h"
 #include "core/state.h"
+#include "loud_link.h"
 #include "pages/fenzuout1.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ LinkLibrary* library = nullptr;
 
 // Answers every counted read of holding registers at once, with the same
 // values on every tick or (changing) new ones; the page calls nothing else.
-class InstantLink : public ControllerLink {
+class InstantLink : public LoudLink {
 public:
     explicit InstantLink(bool changing) : changing_(changing) {}
     int32_t Get_4X_DX(int32_t, int32_t, int32_t number, int32_t count, int32_t* values) override

@@ -2,6 +2,7 @@
 
 #include "core/controller_link.h"
 #include "core/navigation.h"
+#include "core/register_map.h"
 #include "core/scaling_block.h"
 #include "core/state.h"
 #include "platform/layout_table.h"
@@ -55,7 +56,7 @@ constexpr TabText kTabTexts[] = {
 constexpr int kTabsPerRow = 6;
 constexpr int kShownAtOpening = 11; // tab 12
 
-// The read cycle: block reads of registers 0x1000 + first, the rows shown
+// The read cycle: block reads of the parameters from `first`, the rows shown
 // after each, and the yields between them.
 struct CycleStep {
     enum Kind { Read, Show, Yield } kind;
@@ -148,6 +149,8 @@ QWidget* CONFIG1::containerOf(int tab) const
     return tab >= 1 && tab <= SSTab2->Tabs() ? SSTab2->page(tab - 1) : const_cast<CONFIG1*>(this);
 }
 
+// The controls of a row, left to right (the order of the tab chain): its
+// name, its value label, its entry or list, its "DOWN" and its help.
 void CONFIG1::buildRow(const ConfigRow& row)
 {
     if (row.index < 1 || row.index >= static_cast<int>(position_.size()) || !row.columns) return;
@@ -168,6 +171,27 @@ void CONFIG1::buildRow(const ConfigRow& row)
     value->setAutoFillBackground(true);
     setBackColor(value, QColor::fromRgb(kValueBack));
 
+    auto [box, list] = addEntry(row, parent, top);
+
+    auto* down = Command1.add(
+        i,
+        addControl<QPushButton>(parent, {c.button.x, top - 15, c.button.w, kButtonHeight}, "DOWN"));
+    down->setObjectName(indexed("Command1", i));
+    connect(down, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+
+    if (row.help) addHelp(row, parent, top);
+
+    position_[static_cast<size_t>(i)] = static_cast<int>(rows_.size());
+    rows_.push_back({&row,
+                     row.coding == ParamCoding::Code ? config::CodeTexts(row) : config::CodeTexts(),
+                     value, box, list});
+}
+
+// The row's list (a coded row) or text box.
+std::pair<QLineEdit*, ComboBox*> CONFIG1::addEntry(const ConfigRow& row, QWidget* parent, int top)
+{
+    const layout_table::RowColumns& c = *row.columns;
+    const int i = row.index;
     const TwipsRect entry{c.entry.x, top - 15, row.entryWidth ? row.entryWidth : c.entry.w,
                           kEntryHeight};
     QLineEdit* box = nullptr;
@@ -182,31 +206,24 @@ void CONFIG1::buildRow(const ConfigRow& row)
         box->setAccessibleName(qs(row.name));
         if (row.initialText) box->setText(qs(row.initialText));
     }
+    return {box, list};
+}
 
-    auto* down = Command1.add(
-        i,
-        addControl<QPushButton>(parent, {c.button.x, top - 15, c.button.w, kButtonHeight}, "DOWN"));
-    down->setObjectName(indexed("Command1", i));
-    connect(down, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-
-    if (row.help) {
-        // Down to the next row's line, so that a long help wraps onto a second line.
-        const int height = static_cast<int>(row.helpLines * c.pitch + 0.5) - kHelpGap;
-        auto* help = Label2.add(
-            i, addControl<QLabel>(parent, {c.help.x, top, c.help.w, height}, qs(row.help)));
-        help->setObjectName(indexed("Label2", i));
-        help->setWordWrap(true);
-        QFont small = help->font();
-        small.setPointSizeF(small.pointSizeF() * kHelpFontScale);
-        help->setFont(small);
-        help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        setForeColor(help, QColor::fromRgb(row.helpColor));
-    }
-
-    position_[static_cast<size_t>(i)] = static_cast<int>(rows_.size());
-    rows_.push_back({&row,
-                     row.coding == ParamCoding::Code ? config::CodeTexts(row) : config::CodeTexts(),
-                     value, box, list});
+// The help right of the row, down to the next row's line, so that a long
+// help wraps onto a second line.
+void CONFIG1::addHelp(const ConfigRow& row, QWidget* parent, int top)
+{
+    const layout_table::RowColumns& c = *row.columns;
+    const int height = static_cast<int>(row.helpLines * c.pitch + 0.5) - kHelpGap;
+    auto* help = Label2.add(
+        row.index, addControl<QLabel>(parent, {c.help.x, top, c.help.w, height}, qs(row.help)));
+    help->setObjectName(indexed("Label2", row.index));
+    help->setWordWrap(true);
+    QFont small = help->font();
+    small.setPointSizeF(small.pointSizeF() * kHelpFontScale);
+    help->setFont(small);
+    help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setForeColor(help, QColor::fromRgb(row.helpColor));
 }
 
 void CONFIG1::Form_Load()
@@ -251,7 +268,8 @@ void CONFIG1::Timer1_Timer()
     for (const CycleStep& step : kReadCycle) {
         switch (step.kind) {
         case CycleStep::Read:
-            controllerLink().Get_4X_DX(PortNo, SlaveAddr, 0x1000 + step.first, step.countOrLast,
+            controllerLink().Get_4X_DX(PortNo, SlaveAddr, regmap::configRegister(step.first),
+                                       step.countOrLast,
                                        &CfgValues[static_cast<size_t>(step.first)]);
             break;
         case CycleStep::Show:
@@ -294,6 +312,7 @@ void CONFIG1::Command1_Click(int Index)
     const QString entry = r.list ? r.list->Text() : r.box->text();
     // Before the electrical rows are first shown, a scale of 0 lets their
     // factor follow the main input type at once: never an entry times 0.
-    if (!writeEntry(0x1000 + Index, r.row->coding, entry, ElectricalScale)) return;
+    const regmap::Register reg{regmap::configRegister(Index), r.row->coding, r.row->name};
+    if (!regmap::write(reg, entry, ElectricalScale)) return;
     if (r.row->rereadsScaling) ScalingReread();
 }

@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CONFIG1 : public Form {
@@ -83,6 +84,9 @@ private:
     void build();
     void buildTabs();
     void buildRow(const config::ConfigRow& row);
+    std::pair<QLineEdit*, ComboBox*> addEntry(const config::ConfigRow& row, QWidget* parent,
+                                              int top);
+    void addHelp(const config::ConfigRow& row, QWidget* parent, int top);
     QWidget* containerOf(int tab) const;
     void showRows(int first, int last);
     void showRow(RowControls& controls);

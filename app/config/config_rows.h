@@ -9,7 +9,7 @@
 #pragma once
 
 #include "core/coding.h"
-#include "platform/layout_table.h"
+#include "platform/placement.h"
 #include "platform/twips.h"
 
 #include <cstdint>

@@ -20,8 +20,9 @@ enum class Reading : uint8_t {
 // Whether the number read is held in single precision before the factor.
 enum class Held : uint8_t { Double, Single };
 // What the number is multiplied by: main and aux are the scaling helpers.
-enum class Factor : uint8_t { One, Ten, Main, Aux, Electrical };
-// Whether a product by ten is held in single, as the scaling helpers hold theirs.
+enum class Factor : uint8_t { One, Ten, Hundred, Main, Aux, Electrical };
+// Whether the product by the factor is held in single, as the scaling
+// helpers hold theirs.
 enum class Product : uint8_t { Double, Single };
 enum class Rounding : uint8_t { HalfEven, TowardZero };
 // The text of the register over its factor: none (a list's code), decimal,
@@ -53,6 +54,7 @@ constexpr CodingRow kCodings[] = {
     {ParamCoding::Truncated,         Leading,      Sgl, One,        DblProduct, TowardZero, Decimal},
     {ParamCoding::Tenths,            Leading,      Sgl, Ten,        DblProduct, HalfEven,   OneDecimal},
     {ParamCoding::TenthsDouble,      Leading,      Dbl, Ten,        DblProduct, HalfEven,   DoubleText},
+    {ParamCoding::Hundredths,        Leading,      Dbl, Hundred,    DblProduct, HalfEven,   DoubleText},
     {ParamCoding::TenthsAsScaled,    Leading,      Sgl, Ten,        SglProduct, HalfEven,   DoubleText},
     {ParamCoding::MainScaled,        Complete,     Sgl, Main,       SglProduct, HalfEven,   SingleText},
     {ParamCoding::MainScaledLeading, Leading,      Sgl, Main,       SglProduct, HalfEven,   SingleText},
@@ -69,6 +71,17 @@ constexpr bool inOrder()
     return true;
 }
 static_assert(inOrder(), "kCodings stands in the order of ParamCoding");
+
+// The scaling helpers take and give single-precision numbers.
+constexpr bool scaledInSingle()
+{
+    for (const CodingRow& row : kCodings)
+        if ((row.factor == Factor::Main || row.factor == Factor::Aux) &&
+            (row.held != Held::Single || row.product != Product::Single))
+            return false;
+    return true;
+}
+static_assert(scaledInSingle(), "a scaled coding holds its number and product in single");
 
 const CodingRow& rowOf(ParamCoding coding)
 {
@@ -113,12 +126,34 @@ std::optional<double> engineering(Factor factor, int32_t raw)
         return raw;
     case Ten:
         return raw / 10.0;
+    case Hundred:
+        return raw / 100.0;
     case Main:
         return widened(ToEng1(raw));
     case Aux:
         return widened(ToEng2(raw));
     case Electrical:
         return static_cast<double>(raw) / electricalFactor(InType1);
+    }
+    return std::nullopt;
+}
+
+// x times the factor, in double; main and aux by the scaling helpers.
+std::optional<double> product(Factor factor, double x, int32_t electricalScale)
+{
+    switch (factor) {
+    case One:
+        return x;
+    case Ten:
+        return x * 10;
+    case Hundred:
+        return x * 100;
+    case Main:
+        return widened(ToRaw1(static_cast<float>(x)));
+    case Aux:
+        return widened(ToRaw2(static_cast<float>(x)));
+    case Electrical:
+        return x * (electricalScale != 0 ? electricalScale : electricalFactor(InType1));
     }
     return std::nullopt;
 }
@@ -131,19 +166,9 @@ std::optional<double> registerNumber(ParamCoding coding, QStringView entry, int3
     std::optional<double> x = read(row.reading, entry);
     if (!x) return std::nullopt;
     if (row.held == Sgl) x = toSingle(*x);
-    switch (row.factor) {
-    case One:
-        return x;
-    case Ten:
-        return row.product == SglProduct ? toSingle(*x * 10) : *x * 10;
-    case Main:
-        return widened(ToRaw1(static_cast<float>(*x)));
-    case Aux:
-        return widened(ToRaw2(static_cast<float>(*x)));
-    case Electrical:
-        return *x * (electricalScale != 0 ? electricalScale : electricalFactor(InType1));
-    }
-    return std::nullopt;
+    const std::optional<double> p = product(row.factor, *x, electricalScale);
+    if (!p) return std::nullopt;
+    return row.product == SglProduct ? toSingle(*p) : *p;
 }
 
 std::optional<int16_t> registerValue(ParamCoding coding, QStringView entry, int32_t electricalScale)
@@ -186,9 +211,14 @@ std::optional<QString> registerText(ParamCoding coding, int32_t raw)
     return std::nullopt;
 }
 
-std::optional<int32_t> wholeMainValue(int32_t raw)
+std::optional<double> engineeringValue(ParamCoding coding, int32_t raw)
 {
-    if (const auto eng = ToEng1(raw)) return roundHalfEven<int32_t>(*eng);
+    return engineering(rowOf(coding).factor, raw);
+}
+
+std::optional<int32_t> wholeValue(ParamCoding coding, int32_t raw)
+{
+    if (const auto eng = engineeringValue(coding, raw)) return roundHalfEven<int32_t>(*eng);
     return std::nullopt;
 }
 
@@ -208,6 +238,7 @@ RegisterTextKey registerTextKey(ParamCoding coding, int32_t raw)
         return {raw, 0, InType1, 0};
     case One:
     case Ten:
+    case Hundred:
         break;
     }
     return {raw};

@@ -27,6 +27,9 @@ enum class ParamCoding : uint8_t {
     // The leading number times 10, both in double (1.15 sends 12); shown as
     // the shortest text (300 shows 30).
     TenthsDouble,
+    // The leading number times 100 in double; shown as the shortest text of
+    // the register over 100 (the valve limits, which no window writes).
+    Hundredths,
     // The leading number in single times 10, the product held in single as
     // a main input with one decimal forms it (45.5 sends 455); shown as the
     // shortest text.
@@ -70,9 +73,14 @@ bool writeEntry(int32_t number, ParamCoding coding, QStringView entry, int32_t e
 // whose texts are its list's.
 std::optional<QString> registerText(ParamCoding coding, int32_t raw);
 
-// ToEng1 of `raw` made whole (half to even): the temperatures of the
-// program and output-limit pages. Empty without a scaling.
-std::optional<int32_t> wholeMainValue(int32_t raw);
+// The engineering value of register value `raw`: the register over the
+// coding's factor (ToEng1 and ToEng2 for the scaled codings), in double.
+// Empty for a scaling without a valid decimal point.
+std::optional<double> engineeringValue(ParamCoding coding, int32_t raw);
+
+// engineeringValue made whole (half to even): the values the program and
+// output-limit pages keep. Empty without a scaling.
+std::optional<int32_t> wholeValue(ParamCoding coding, int32_t raw);
 
 // The Electrical factor: 100 while the main input is a millivolt type (20
 // to 23), else 1000.

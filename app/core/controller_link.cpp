@@ -16,13 +16,13 @@ ControllerLink* replacement = nullptr;
 
 } // namespace
 
-int32_t ControllerLink::noCountedReply(int32_t, int32_t, int32_t, int32_t count, int32_t* values)
+int32_t noCountedReply(int32_t, int32_t, int32_t, int32_t count, int32_t* values)
 {
     if (count >= 1 && count <= 64) std::fill_n(values, count, LINKRA_COMM_FAIL);
     return LINKRA_COMM_FAIL;
 }
 
-int32_t ControllerLink::noBitReply(int32_t, int32_t, int32_t, int32_t* bytes)
+int32_t noBitReply(int32_t, int32_t, int32_t, int32_t* bytes)
 {
     std::fill_n(bytes, 2, LINKRA_COMM_FAIL);
     return LINKRA_COMM_FAIL;
@@ -97,7 +97,7 @@ void* LinkLibrary::symbol(Op op)
     {                                                                                              \
         if (void* address = symbol(Op::name))                                                      \
             return reinterpret_cast<decltype(&::name)>(address) arguments;                         \
-        return ControllerLink::name arguments;                                                     \
+        return failure arguments;                                                                  \
     }
 VEXTRAL_LINK_OPERATIONS(VEXTRAL_LINK_CALL)
 #undef VEXTRAL_LINK_CALL

@@ -28,30 +28,26 @@
     X(Rst_0X_Bit1,      (int32_t port, int32_t slave, int32_t number),                                 (port, slave, number),                noReply)
 // clang-format on
 
-// Arguments and results as the library's (linkra.h). Each operation, unless
-// overridden, ends as a call without a reply: it returns LINKRA_COMM_FAIL and
-// leaves it in every array element it covers.
-#define VEXTRAL_LINK_DEFAULT(name, parameters, arguments, failure)                                 \
-    virtual int32_t name parameters                                                                \
-    {                                                                                              \
-        return failure arguments;                                                                  \
-    }
+// Arguments and results as the library's (linkra.h); every link implements
+// every operation.
+#define VEXTRAL_LINK_PURE(name, parameters, ...) virtual int32_t name parameters = 0;
 class ControllerLink {
 public:
     virtual ~ControllerLink() = default;
-    VEXTRAL_LINK_OPERATIONS(VEXTRAL_LINK_DEFAULT)
-
-protected:
-    // The ends of a call without a reply, each taking the arguments of the
-    // operations it ends: nothing to leave behind; COMM_FAIL in the `count`
-    // elements a counted read covers (none for a count linkra refuses); in
-    // both bytes of a 16-bit read.
-    static int32_t noReply(auto...) { return LINKRA_COMM_FAIL; }
-    static int32_t noCountedReply(int32_t port, int32_t slave, int32_t number, int32_t count,
-                                  int32_t* values);
-    static int32_t noBitReply(int32_t port, int32_t slave, int32_t number, int32_t* bytes);
+    VEXTRAL_LINK_OPERATIONS(VEXTRAL_LINK_PURE)
 };
-#undef VEXTRAL_LINK_DEFAULT
+#undef VEXTRAL_LINK_PURE
+
+// The ends of a call without a reply, each taking the arguments of the
+// operations it ends and returning LINKRA_COMM_FAIL: nothing left behind;
+// COMM_FAIL in the `count` elements a counted read covers (none for a count
+// linkra refuses); in both bytes of a 16-bit read.
+inline int32_t noReply(auto...)
+{
+    return LINKRA_COMM_FAIL;
+}
+int32_t noCountedReply(int32_t port, int32_t slave, int32_t number, int32_t count, int32_t* values);
+int32_t noBitReply(int32_t port, int32_t slave, int32_t number, int32_t* bytes);
 
 // The link every window uses: liblinkra.so beside the program unless another
 // link has been put in its place.

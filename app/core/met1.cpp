@@ -2,6 +2,7 @@
 
 #include "core/controller_link.h"
 #include "core/numbers.h"
+#include "core/register_map.h"
 #include "core/scaling.h"
 #include "core/scaling_block.h"
 #include "core/state.h"
@@ -12,74 +13,36 @@
 
 namespace {
 
-enum class Decode { Main, Auxiliary, Tenths, Hundredths, Raw };
-
-// Where a block's element k goes (the same index in the target) and how it
-// is decoded.
-struct Decoding {
-    int element;
-    Decode how;
-};
-
-constexpr Decoding processValues[] = {
-    {0, Decode::Main},        {1, Decode::Tenths},      {2, Decode::Main},
-    {3, Decode::Main},        {4, Decode::Auxiliary},   {5, Decode::Main},
-    {6, Decode::Main},        {7, Decode::Raw},         {8, Decode::Raw},
-    {11, Decode::Hundredths}, {12, Decode::Hundredths}, {13, Decode::Tenths},
-};
-
-// Decoded in place and rounded; the other elements stay raw.
-constexpr Decoding activePid[] = {
-    {1, Decode::Main}, {3, Decode::Tenths}, {4, Decode::Main}, {6, Decode::Tenths}};
-constexpr Decoding programStatus[] = {{1, Decode::Main}, {2, Decode::Main}};
-
-constexpr Decoding operatorRegisters[] = {
-    {1, Decode::Tenths}, {2, Decode::Main}, {3, Decode::Main}, {4, Decode::Raw},
-    {5, Decode::Raw},    {6, Decode::Raw},  {7, Decode::Raw},
-};
-
-constexpr Decoding pidParameters[] = {
-    {0, Decode::Main},   {1, Decode::Raw},    {2, Decode::Tenths},  {3, Decode::Main},
-    {4, Decode::Tenths}, {5, Decode::Main},   {6, Decode::Raw},     {7, Decode::Tenths},
-    {8, Decode::Main},   {9, Decode::Tenths}, {10, Decode::Main},   {11, Decode::Raw},
-    {12, Decode::Raw},   {13, Decode::Raw},   {14, Decode::Tenths}, {15, Decode::Tenths},
-};
-
-// The engineering value of a raw register; empty when its scaling has none.
-// Divisions are done in double precision.
-std::optional<double> decode(Decode how, int32_t raw)
-{
-    switch (how) {
-    case Decode::Main:
-        return ToEng1(raw);
-    case Decode::Auxiliary:
-        return ToEng2(raw);
-    case Decode::Tenths:
-        return raw / 10.0;
-    case Decode::Hundredths:
-        return raw / 100.0;
-    case Decode::Raw:
-        break;
-    }
-    return raw;
-}
+// Register r of a block is element r - first of its read, and of the target
+// at the same index; each is decoded by its coding's factor, in double.
 
 // Decodes source elements into single-precision target elements.
 void decodeInto(std::span<float> target, std::span<const int32_t> source,
-                std::span<const Decoding> table)
+                const regmap::Block& block)
 {
-    for (const Decoding& d : table)
-        if (const std::optional<double> value = decode(d.how, source[d.element]))
-            target[d.element] = static_cast<float>(*value);
+    for (const regmap::Register& r : block.registers) {
+        const int k = block.element(r.number);
+        if (const std::optional<double> value = engineeringValue(r.coding, source[k]))
+            target[k] = static_cast<float>(*value);
+    }
 }
 
 // Decodes elements in place, rounded to whole numbers.
-void decodeInPlace(std::span<int32_t> block, std::span<const Decoding> table)
+void decodeInPlace(std::span<int32_t> values, const regmap::Block& block)
 {
-    for (const Decoding& d : table)
-        if (const std::optional<double> value = decode(d.how, block[d.element]))
+    for (const regmap::Register& r : block.registers) {
+        const int k = block.element(r.number);
+        if (const std::optional<double> value = engineeringValue(r.coding, values[k]))
             if (const std::optional<int32_t> whole = roundHalfEven<int32_t>(*value))
-                block[d.element] = *whole;
+                values[k] = *whole;
+    }
+}
+
+// One counted read of `block` into `values`; the read's result.
+int32_t readBlock(int32_t (ControllerLink::*read)(int32_t, int32_t, int32_t, int32_t, int32_t*),
+                  const regmap::Block& block, int32_t* values)
+{
+    return (controllerLink().*read)(PortNo, SlaveAddr, block.first, block.count, values);
 }
 
 } // namespace
@@ -132,38 +95,40 @@ void Met1::readScalingBlock()
 
 void Met1::readProcessValues()
 {
-    ProcessValuesRead = answered(controllerLink().Get_3X_DX(PortNo, SlaveAddr, 1, 16, In3X.data()));
-    decodeInto(PVarr, In3X, processValues);
+    ProcessValuesRead =
+        answered(readBlock(&ControllerLink::Get_3X_DX, regmap::kProcessValues, In3X.data()));
+    decodeInto(PVarr, In3X, regmap::kProcessValues);
 }
 
 void Met1::readActivePid()
 {
-    answered(controllerLink().Get_3X_DX(PortNo, SlaveAddr, 33, 8, In3X33.data()));
-    decodeInPlace(In3X33, activePid);
+    answered(readBlock(&ControllerLink::Get_3X_DX, regmap::kActivePid, In3X33.data()));
+    decodeInPlace(In3X33, regmap::kActivePid);
 }
 
 void Met1::readProgramStatus()
 {
-    answered(controllerLink().Get_3X_DX(PortNo, SlaveAddr, 4097, 16, In3X4097.data()));
-    decodeInPlace(In3X4097, programStatus);
+    answered(readBlock(&ControllerLink::Get_3X_DX, regmap::kProgramStatus, In3X4097.data()));
+    decodeInPlace(In3X4097, regmap::kProgramStatus);
 }
 
 void Met1::readOperatorRegisters()
 {
-    answered(controllerLink().Get_4X_DX(PortNo, SlaveAddr, 1, 8, Hold4X.data()));
-    decodeInto(Hold4XVal, Hold4X, operatorRegisters);
+    answered(readBlock(&ControllerLink::Get_4X_DX, regmap::kOperatorRegisters, Hold4X.data()));
+    decodeInto(Hold4XVal, Hold4X, regmap::kOperatorRegisters);
 }
 
 void Met1::readPidParameters()
 {
-    answered(controllerLink().Get_4X_DX(PortNo, SlaveAddr, 4353, 16, PidRaw.data()));
-    decodeInto(Hold4353Val, PidRaw, pidParameters);
+    answered(readBlock(&ControllerLink::Get_4X_DX, regmap::kPidParameters, PidRaw.data()));
+    decodeInto(Hold4353Val, PidRaw, regmap::kPidParameters);
 }
 
 void Met1::readBits(BitRead read, std::array<int32_t, 101>& target)
 {
     // Bits need no scaling; a failed read still puts the scaling in doubt.
-    if ((controllerLink().*read)(PortNo, SlaveAddr, 1, BitBuf.data()) == LINKRA_COMM_FAIL)
+    if ((controllerLink().*read)(PortNo, SlaveAddr, regmap::kFirstBit, BitBuf.data()) ==
+        LINKRA_COMM_FAIL)
         scalingInDoubt_ = true;
     if (BitBuf[0] < 0 || BitBuf[0] > 255) return;
     D_Byte(static_cast<uint8_t>(BitBuf[0]));

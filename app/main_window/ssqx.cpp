@@ -1,7 +1,6 @@
 #include "main_window/ssqx.h"
 
 #include "config/config1.h"
-#include "core/clock_text.h"
 #include "core/navigation.h"
 #include "core/numbers.h"
 #include "core/scaling.h"
@@ -12,14 +11,11 @@
 #include "pages/pid1.h"
 #include "pages/pidc.h"
 #include "pages/tech.h"
-#include "platform/clock.h"
 #include "platform/frame_control.h"
-#include "platform/keys.h"
 #include "platform/utf8.h"
 #include "trend/lsqx.h"
 #include "trend/trend_panel.h"
 
-#include <QDateTime>
 #include <QFontInfo>
 #include <QFontMetrics>
 
@@ -34,7 +30,6 @@ namespace {
 
 using Kind = ssqx_layout::Kind;
 
-constexpr status::Rgb kClockColor = 0x80FF80;
 // Below this a panel text would no longer be read at a glance.
 constexpr int kSmallestPixels = 8;
 
@@ -112,16 +107,10 @@ void styleLabel(QLabel* label, const ssqx_layout::Placement& place)
     switch (place.kind) {
     case Kind::Value:
     case Kind::BigValue:
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        label->setAlignment(Qt::AlignCenter);
+        setValueLook(label);
         break;
     case Kind::Clock:
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet("color: #FF0000;");
-        setBackColor(label, QColor::fromRgb(kClockColor));
+        MainTrend::setClockLook(label);
         break;
     default:
         // Top-aligned as a caption label is, so a trailing line break only adds an empty line.
@@ -193,15 +182,17 @@ void ssqx::build()
 // every text that any of them can show, its design caption included.
 void ssqx::fitPanelFont(const ssqx_layout::Placement& place)
 {
-    const auto array = status::arrayNamed(place.name);
-    if (!array) return;
-    ControlArray<QLabel>& run = labels(*array);
+    using Labels = ControlArray<QLabel> ssqx::*;
+    const auto* member =
+        std::get_if<Labels>(&layout_table::findMember(kMembers, place.name).member);
+    if (!member) return;
+    ControlArray<QLabel>& run = this->**member;
     QStringList texts;
     int width = INT_MAX;
     for (int i = 0; i < place.count; ++i) {
         const int index = place.first + i;
         texts << run(index).text();
-        for (std::string_view text : status::textsOf(*array, index))
+        for (std::string_view text : status::textsOf(*member, index))
             texts << QString::fromUtf8(text.data(), qsizetype(text.size()));
         width = std::min(width, run(index).contentsRect().width());
     }
@@ -302,10 +293,7 @@ void ssqx::Command29_Click()
 
 void ssqx::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == kKeyEsc)
-        Command1_Click();
-    else
-        trend_->keyDown(KeyCode);
+    trend_->windowKeyDown(KeyCode, [this] { Command1_Click(); });
 }
 
 // The pages open from here once they exist.
@@ -344,39 +332,13 @@ void ssqx::Timer1_Timer()
 
 void ssqx::Timer3_Timer()
 {
-    if (trend_->rulerOn()) return;
-    // One reading of the clock, so that date and time agree across midnight.
-    const QDateTime now = Clock::now();
-    Label2(9).setText(clockDateText(now.date()));
-    Label2(10).setText(clockTimeText(now.time()));
-}
-
-ControlArray<QLabel>& ssqx::labels(status::Array array)
-{
-    using A = status::Array;
-    switch (array) {
-    case A::D_3W:
-        return D_3W;
-    case A::D3WW:
-        return D3WW;
-    case A::D3XX:
-        return D3XX;
-    case A::D_4W:
-        return D_4W;
-    case A::D3WWP:
-        return D3WWP;
-    case A::D_1RW:
-        return D_1RW;
-    case A::D_2R:
-        return D_2R;
-    }
-    return D_3W;
+    trend_->showClock(Label2(9), Label2(10));
 }
 
 void ssqx::RefreshStatus()
 {
     for (const status::Row& row : status::rows()) {
-        ControlArray<QLabel>& array = labels(row.array);
+        ControlArray<QLabel>& array = this->*row.array;
         for (int i = 0; i < row.count; ++i)
             showRow(&array(row.index + i), row, element(row.source, row.element + i));
     }

@@ -4,6 +4,7 @@
 
 #include "main_window/ssqx_layout.h"
 #include "main_window/status_tables.h"
+#include "platform/layout_table.h"
 #include "platform/window_platform.h"
 #include "trend/main_trend.h"
 
@@ -15,6 +16,10 @@
 #include <map>
 #include <memory>
 #include <string>
+
+namespace regmap {
+struct Register;
+}
 
 class ssqx : public Form {
 public:
@@ -61,9 +66,6 @@ public:
 
     // Turns the poll image into the panel's texts, colours and visibility.
     void RefreshStatus();
-    // The window's label array of a status panel row.
-    ControlArray<QLabel>& labels(status::Array array);
-
     // The chart that the window carries; replaces the one before.
     void setTrend(std::unique_ptr<MainTrend> trend);
     MainTrend& trend() { return *trend_; }
@@ -89,7 +91,7 @@ private:
     QWidget* create(const ssqx_layout::Placement& place, int i, QWidget* parent);
     void fitPanelFont(const ssqx_layout::Placement& place);
     void fillLists();
-    void writeSetPoint(QLineEdit* box, int reg, QPushButton* button);
+    void writeOperatorBox(QLineEdit* box, const regmap::Register& reg, QPushButton* button);
     void toggleCoil(int coil);
     void showRow(QLabel* label, const status::Row& row, double value);
 

@@ -2,16 +2,21 @@
 // what a command wrote shows in the panel after the poller's next read.
 #include "main_window/ssqx.h"
 
-#include "core/coding.h"
 #include "core/controller_link.h"
 #include "core/met1.h"
 #include "core/numbers.h"
+#include "core/register_map.h"
 #include "core/state.h"
+
+#include <string_view>
 
 namespace {
 
-constexpr int kSetPointMin = -10000; // register units, both ends allowed
-constexpr int kSetPointMax = 30000;
+// The operator registers the commands write.
+constexpr const regmap::Register& operatorRegister(std::string_view name)
+{
+    return regmap::named(regmap::kOperatorRegisters, name);
+}
 
 // The leading number of a list's text as a whole number; a number that does
 // not fit gives no result and its setting is skipped.
@@ -52,48 +57,43 @@ void ssqx::Command10_Click()
     Command21->setEnabled(false);
 }
 
-// SV1 or SV2 from its box, scaled by the main input; a value without scaling
-// or outside the register range is not written and the button stays shown.
-void ssqx::writeSetPoint(QLineEdit* box, int reg, QPushButton* button)
+// SV1, SV2 or OP from its box; a value without scaling or outside the
+// register's range is not written and the button stays shown.
+void ssqx::writeOperatorBox(QLineEdit* box, const regmap::Register& reg, QPushButton* button)
 {
-    const auto v = registerNumber(ParamCoding::MainScaledLeading, box->text());
-    if (!v || *v > kSetPointMax || *v < kSetPointMin) return;
-    writeEntry(reg, ParamCoding::MainScaledLeading, box->text());
+    if (!regmap::write(reg, box->text())) return;
     button->setVisible(false);
 }
 
 void ssqx::Command11_Click()
 {
-    writeSetPoint(&T_3RW(2), 3, Command11);
+    writeOperatorBox(&T_3RW(2), operatorRegister("SV1"), Command11);
 }
 
 void ssqx::Command17_Click()
 {
-    writeSetPoint(&T_3RW(3), 4, Command17);
+    writeOperatorBox(&T_3RW(3), operatorRegister("SV2"), Command17);
 }
 
 // The output in percent, sent in tenths.
 void ssqx::Command25_Click()
 {
-    const double y = leadingNumber(T_3RW(1).text());
-    if (y > 100 || y < 0) return;
-    writeEntry(2, ParamCoding::TenthsDouble, T_3RW(1).text());
-    Command25->setVisible(false);
+    writeOperatorBox(&T_3RW(1), operatorRegister("OP"), Command25);
 }
 
 void ssqx::Command13_Click()
 {
-    writeEntry(8, ParamCoding::Code, Combo3->Text());
+    regmap::write(operatorRegister("ProgramCommand"), Combo3->Text());
 }
 
 void ssqx::Command27_Click()
 {
-    writeEntry(7, ParamCoding::Code, Combo4->Text());
+    regmap::write(operatorRegister("CurrentCurve"), Combo4->Text());
 }
 
 void ssqx::Command30_Click()
 {
-    writeEntry(6, ParamCoding::Code, Combo6->Text());
+    regmap::write(operatorRegister("SegmentJump"), Combo6->Text());
 }
 
 // The opposite of the coil's state in the poll image; the coil is not read first.
@@ -107,27 +107,27 @@ void ssqx::toggleCoil(int coil)
 
 void ssqx::Command19_Click()
 {
-    toggleCoil(1);
+    toggleCoil(regmap::Manual);
 }
 
 void ssqx::Command12_Click()
 {
-    toggleCoil(2);
+    toggleCoil(regmap::ProgramRun);
 }
 
 void ssqx::Command18_Click()
 {
-    toggleCoil(3);
+    toggleCoil(regmap::Sv2Selected);
 }
 
 void ssqx::Command28_Click()
 {
-    toggleCoil(4);
+    toggleCoil(regmap::Standby);
 }
 
 void ssqx::Command20_Click()
 {
-    toggleCoil(7);
+    toggleCoil(regmap::AutoTune);
 }
 
 void ssqx::T_3RW_GotFocus(int Index)

@@ -2,7 +2,7 @@
 // The controls of the main window as data: kind, name and index, container,
 // place in twips and design caption, and the lists with their entries. The
 // window builds itself from these tables.
-#include "platform/layout_table.h"
+#include "platform/placement.h"
 
 #include <cstdint>
 #include <span>

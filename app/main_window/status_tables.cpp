@@ -1,5 +1,7 @@
 #include "main_window/status_tables.h"
 
+#include "main_window/ssqx.h"
+
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -76,37 +78,36 @@ constexpr TwoState kPv1Short{Rule::EqualsOne, {"PV1短路", ALARM_COLOR, true}, 
 constexpr TwoState kPv2Open{Rule::EqualsOne, {"PV2开路", ALARM_COLOR, true}, kHidden};
 constexpr TwoState kPv2Short{Rule::EqualsOne, {"PV2短路", ALARM_COLOR, true}, kHidden};
 
-using A = Array;
 using S = Source;
 using F = Form;
 
 const Row kRows[] = {
-    {A::D_3W, 0, 7, S::PVarr, 0, F::Single},
-    {A::D_3W, 7, 1, S::PVarr, 7, F::Coded, kAlarm1Codes},
-    {A::D_3W, 8, 1, S::PVarr, 8, F::Coded, kAlarm2Codes},
-    {A::D_3W, 11, 3, S::PVarr, 11, F::Single},
-    {A::D3WW, 0, 7, S::In3X33, 0, F::Integer},
-    {A::D3XX, 0, 1, S::In3X4097, 0, F::Coded, kRunStateCodes},
-    {A::D3XX, 1, 6, S::In3X4097, 1, F::Integer},
-    {A::D3XX, 7, 1, S::In3X4097, 7, F::Coded, kWaitStateCodes},
-    {A::D3XX, 8, 1, S::In3X4097, 8, F::Integer},
-    {A::D_4W, 1, 3, S::Hold4XVal, 1, F::Single},
-    {A::D_4W, 5, 2, S::Hold4XVal, 5, F::Single},
-    {A::D_4W, 7, 1, S::Hold4XVal, 7, F::Coded, kProgramModeCodes},
-    {A::D3WWP, 0, 16, S::Hold4353Val, 0, F::Single},
-    {A::D_1RW, 0, 1, S::CoilSt, 0, F::TwoState, {}, &kManual},
-    {A::D_1RW, 1, 1, S::CoilSt, 1, F::TwoState, {}, &kProgramRun},
-    {A::D_1RW, 2, 1, S::CoilSt, 2, F::TwoState, {}, &kSv2},
-    {A::D_1RW, 3, 1, S::CoilSt, 3, F::TwoState, {}, &kStandby},
-    {A::D_1RW, 6, 1, S::CoilSt, 6, F::TwoState, {}, &kAutoTune},
-    {A::D_2R, 0, 1, S::DinSt, 0, F::TwoState, {}, &kAlarm1Out},
-    {A::D_2R, 1, 1, S::DinSt, 1, F::TwoState, {}, &kAlarm2Out},
-    {A::D_2R, 2, 1, S::DinSt, 2, F::TwoState, {}, &kDi1},
-    {A::D_2R, 3, 1, S::DinSt, 3, F::TwoState, {}, &kDi2},
-    {A::D_2R, 4, 1, S::DinSt, 4, F::TwoState, {}, &kPv1Open},
-    {A::D_2R, 5, 1, S::DinSt, 5, F::TwoState, {}, &kPv1Short},
-    {A::D_2R, 6, 1, S::DinSt, 6, F::TwoState, {}, &kPv2Open},
-    {A::D_2R, 7, 1, S::DinSt, 7, F::TwoState, {}, &kPv2Short},
+    {&ssqx::D_3W, 0, 7, S::PVarr, 0, F::Single},
+    {&ssqx::D_3W, 7, 1, S::PVarr, 7, F::Coded, kAlarm1Codes},
+    {&ssqx::D_3W, 8, 1, S::PVarr, 8, F::Coded, kAlarm2Codes},
+    {&ssqx::D_3W, 11, 3, S::PVarr, 11, F::Single},
+    {&ssqx::D3WW, 0, 7, S::In3X33, 0, F::Integer},
+    {&ssqx::D3XX, 0, 1, S::In3X4097, 0, F::Coded, kRunStateCodes},
+    {&ssqx::D3XX, 1, 6, S::In3X4097, 1, F::Integer},
+    {&ssqx::D3XX, 7, 1, S::In3X4097, 7, F::Coded, kWaitStateCodes},
+    {&ssqx::D3XX, 8, 1, S::In3X4097, 8, F::Integer},
+    {&ssqx::D_4W, 1, 3, S::Hold4XVal, 1, F::Single},
+    {&ssqx::D_4W, 5, 2, S::Hold4XVal, 5, F::Single},
+    {&ssqx::D_4W, 7, 1, S::Hold4XVal, 7, F::Coded, kProgramModeCodes},
+    {&ssqx::D3WWP, 0, 16, S::Hold4353Val, 0, F::Single},
+    {&ssqx::D_1RW, 0, 1, S::CoilSt, 0, F::TwoState, {}, &kManual},
+    {&ssqx::D_1RW, 1, 1, S::CoilSt, 1, F::TwoState, {}, &kProgramRun},
+    {&ssqx::D_1RW, 2, 1, S::CoilSt, 2, F::TwoState, {}, &kSv2},
+    {&ssqx::D_1RW, 3, 1, S::CoilSt, 3, F::TwoState, {}, &kStandby},
+    {&ssqx::D_1RW, 6, 1, S::CoilSt, 6, F::TwoState, {}, &kAutoTune},
+    {&ssqx::D_2R, 0, 1, S::DinSt, 0, F::TwoState, {}, &kAlarm1Out},
+    {&ssqx::D_2R, 1, 1, S::DinSt, 1, F::TwoState, {}, &kAlarm2Out},
+    {&ssqx::D_2R, 2, 1, S::DinSt, 2, F::TwoState, {}, &kDi1},
+    {&ssqx::D_2R, 3, 1, S::DinSt, 3, F::TwoState, {}, &kDi2},
+    {&ssqx::D_2R, 4, 1, S::DinSt, 4, F::TwoState, {}, &kPv1Open},
+    {&ssqx::D_2R, 5, 1, S::DinSt, 5, F::TwoState, {}, &kPv1Short},
+    {&ssqx::D_2R, 6, 1, S::DinSt, 6, F::TwoState, {}, &kPv2Open},
+    {&ssqx::D_2R, 7, 1, S::DinSt, 7, F::TwoState, {}, &kPv2Short},
 };
 
 } // namespace
@@ -127,18 +128,6 @@ const Coded* findCode(std::span<const Coded> codes, double value)
 std::span<const Row> rows()
 {
     return kRows;
-}
-
-std::optional<Array> arrayNamed(std::string_view name)
-{
-    constexpr std::pair<std::string_view, Array> kNames[] = {
-        {"D_3W", Array::D_3W}, {"D3WW", Array::D3WW},   {"D3XX", Array::D3XX},
-        {"D_4W", Array::D_4W}, {"D3WWP", Array::D3WWP}, {"D_1RW", Array::D_1RW},
-        {"D_2R", Array::D_2R},
-    };
-    for (const auto& [n, array] : kNames)
-        if (n == name) return array;
-    return std::nullopt;
 }
 
 std::vector<std::string_view> textsOf(Array array, int index)

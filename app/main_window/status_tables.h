@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+class QLabel;
+class ssqx;
+template <class T> class ControlArray;
+
 namespace status {
 
 using Rgb = std::uint32_t; // 0xRRGGBB
@@ -16,8 +20,8 @@ using Rgb = std::uint32_t; // 0xRRGGBB
 inline constexpr Rgb ALARM_COLOR = 0xFFC0C0;  // active: alarm type set, input on, coil set
 inline constexpr Rgb NORMAL_COLOR = 0xC0FFFF; // inactive
 
-// The label arrays of the panel.
-enum class Array { D_3W, D3WW, D3XX, D_4W, D3WWP, D_1RW, D_2R };
+// A label array of the panel: the main window's member.
+using Array = ControlArray<QLabel> ssqx::*;
 
 // The poll-image arrays the panel reads.
 enum class Source { PVarr, In3X33, In3X4097, Hold4XVal, Hold4353Val, CoilSt, DinSt };
@@ -65,9 +69,6 @@ const Coded* findCode(std::span<const Coded> codes, double value);
 
 // The rows of RefreshStatus, in the order they are applied.
 std::span<const Row> rows();
-
-// The array of that name ("D_3W"), if the panel has one.
-std::optional<Array> arrayNamed(std::string_view name);
 
 // Every text that RefreshStatus can give the label array(index): the texts of
 // its code table or of its two looks, or for a number the widest texts of its

@@ -1,33 +1,31 @@
 #include "pages/alm1.h"
 
 #include "core/controller_link.h"
-#include "core/navigation.h"
+#include "core/register_map.h"
 #include "core/state.h"
 
 #include <vector>
 
 namespace {
 
-using enum ParamCoding;
-
-constexpr int32_t kFirstRegister = 0x101;
-constexpr int32_t kBlockCount = 16;
-constexpr int kFirstIndex = 256; // the index of row 0x101
+constexpr const regmap::Block& kBlock = regmap::kAlarmSettings;
+constexpr int kFirstIndex = 256; // the index of the block's first register
 
 struct Row {
+    const regmap::Register& reg;
     const char* caption;
     const char* help;
-    ParamCoding coding;
 };
+using regmap::named;
 const Row kRows[] = {
-    {"报警1设定值/偏差值", "-10000~ 30000", MainScaledLeading},
-    {"报警1动作回差", "0 - 2000 LSB", MainScaledLeading},
-    {"报警1动作延迟时间", "0 - 600 S", Truncated},
-    {"报警2设定值/偏差值", "-10000~ 30000", MainScaledLeading},
-    {"报警2动作回差", "0 - 2000 LSB", MainScaledLeading},
-    {"报警2动作延迟时间", "0 - 600 S", Truncated},
-    {"加热器断线报警值", "-10000~ 30000", AuxScaled},
-    {"加热器断线判断输出值", "0.0% ~ 100.0%", TenthsAsScaled},
+    {named(kBlock, "Alarm1Value"), "报警1设定值/偏差值", "-10000~ 30000"},
+    {named(kBlock, "Alarm1Hysteresis"), "报警1动作回差", "0 - 2000 LSB"},
+    {named(kBlock, "Alarm1Delay"), "报警1动作延迟时间", "0 - 600 S"},
+    {named(kBlock, "Alarm2Value"), "报警2设定值/偏差值", "-10000~ 30000"},
+    {named(kBlock, "Alarm2Hysteresis"), "报警2动作回差", "0 - 2000 LSB"},
+    {named(kBlock, "Alarm2Delay"), "报警2动作延迟时间", "0 - 600 S"},
+    {named(kBlock, "HeaterBreakValue"), "加热器断线报警值", "-10000~ 30000"},
+    {named(kBlock, "HeaterBreakOutput"), "加热器断线判断输出值", "0.0% ~ 100.0%"},
 };
 constexpr int kRowCount = static_cast<int>(std::size(kRows));
 
@@ -64,7 +62,7 @@ const Row* rowOf(int Index)
 
 } // namespace
 
-ALM1::ALM1()
+ALM1::ALM1() : EntryPage(500)
 {
     setWindowTitle(QStringLiteral("ALARM"));
     setClientSizeTwips(this, kClientWidth, kClientHeight);
@@ -102,14 +100,8 @@ ALM1::ALM1()
 
 void ALM1::Form_Load()
 {
-    CloseGuard = true;
-    Timer1.setEnabled(true);
+    EntryPage::Form_Load();
     Timer1_Timer();
-}
-
-void ALM1::Form_Unload(int& Cancel)
-{
-    Cancel = CloseGuard;
 }
 
 // An edited box that still has the focus writes before the page goes (a
@@ -117,9 +109,7 @@ void ALM1::Form_Unload(int& Cancel)
 // accessibility tool may not).
 void ALM1::Command1_Click()
 {
-    for (int i : std::set<int>(edits_.all()))
-        T_3RW_LostFocus(i);
-    ReturnToMain(*this);
+    leave([this](int i) { T_3RW_LostFocus(i); });
 }
 
 void ALM1::Timer1_Timer()
@@ -130,13 +120,14 @@ void ALM1::Timer1_Timer()
 
 void ALM1::ReadBlock()
 {
-    controllerLink().Get_4X_DX(PortNo, SlaveAddr, kFirstRegister, kBlockCount, AlarmBuf.data());
+    controllerLink().Get_4X_DX(PortNo, SlaveAddr, kBlock.first, kBlock.count, AlarmBuf.data());
 }
 
 void ALM1::ShowBlock()
 {
     for (int k = 0; k < kRowCount; ++k)
-        shown_[k].show(&D_4W(kFirstIndex + k), kRows[k].coding, AlarmBuf[k]);
+        shown_[k].show(&D_4W(kFirstIndex + k), kRows[k].reg.coding,
+                       AlarmBuf[kBlock.element(kRows[k].reg.number)]);
 }
 
 void ALM1::T_3RW_Change(int Index)
@@ -156,5 +147,5 @@ void ALM1::T_3RW_LostFocus(int Index)
     setBackColor(&T_3RW(Index), QColor::fromRgb(kEntryBack));
     const Row* row = rowOf(Index);
     if (!row || !edits_.take(Index)) return;
-    writeEntry(Index + 1, row->coding, T_3RW(Index).text());
+    regmap::write(row->reg, T_3RW(Index).text());
 }

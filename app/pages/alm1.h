@@ -14,15 +14,13 @@
 #include <array>
 #include <cstdint>
 
-class ALM1 : public Form {
+class ALM1 : public entry_rows::EntryPage {
 public:
     ALM1();
 
-    void Form_Load() override;
-    void Form_Unload(int& Cancel) override;
-
-    void Command1_Click(); // "返回"
-    void Timer1_Timer();   // read, then show
+    void Form_Load() override;    // and a first read at once
+    void Command1_Click();        // "返回"
+    void Timer1_Timer() override; // read, then show
     // The rows' controls carry the indexes 256..263; row i is register i + 1.
     void T_3RW_Change(int Index);
     void T_3RW_GotFocus(int Index);
@@ -42,9 +40,6 @@ public:
     ControlArray<Frame> Frame1;         // alarm 1, alarm 2, heater break
     QPushButton* Command1 = nullptr;
 
-    Timer Timer1{this, 500, [this] { Timer1_Timer(); }};
-
 private:
-    entry_rows::EditMarks edits_;
     std::array<entry_rows::RegisterLabel, 8> shown_;
 };

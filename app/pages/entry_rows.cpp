@@ -1,5 +1,6 @@
 #include "pages/entry_rows.h"
 
+#include "core/navigation.h"
 #include "platform/controls.h"
 #include "platform/frame_control.h"
 
@@ -63,9 +64,7 @@ RowControls addRow(QWidget* parent, const layout_table::RowColumns& c, int top, 
     if (c.caption.w > 0) row.caption = addText(parent, rect(c.caption), look.caption);
     if (c.value.w > 0) {
         row.value = addControl<QLabel>(parent, rect(c.value));
-        row.value->setFrameShape(QFrame::Panel);
-        row.value->setFrameShadow(QFrame::Sunken);
-        row.value->setAlignment(Qt::AlignCenter);
+        setValueLook(row.value);
         setBackColor(row.value, QColor::fromRgb(look.valueBack));
     }
     if (c.entry.w > 0) {
@@ -75,6 +74,25 @@ RowControls addRow(QWidget* parent, const layout_table::RowColumns& c, int top, 
     if (c.button.w > 0) row.button = addControl<QPushButton>(parent, rect(c.button), look.button);
     if (c.help.w > 0) row.help = addText(parent, rect(c.help), look.help);
     return row;
+}
+
+void EntryPage::Form_Load()
+{
+    CloseGuard = true;
+    Timer1.setEnabled(true);
+}
+
+void EntryPage::Form_Unload(int& Cancel)
+{
+    Cancel = CloseGuard;
+}
+
+void EntryPage::leave(const std::function<void(int)>& commit)
+{
+    if (commit)
+        for (int i : std::set<int>(edits_.all()))
+            commit(i);
+    ReturnToMain(*this);
 }
 
 void setTabOrder(std::span<QWidget* const> order)

@@ -6,14 +6,16 @@
 #pragma once
 
 #include "core/coding.h"
-#include "platform/layout_table.h"
+#include "platform/placement.h"
 #include "platform/twips.h"
+#include "platform/window_platform.h"
 
 #include <QRgb>
 #include <QString>
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <span>
@@ -54,6 +56,30 @@ public:
 
 private:
     std::set<int> marked_;
+};
+
+// What the parameter pages share: their timer Timer1, which runs Timer1_Timer
+// from the load on; the close guard, set at the load and refusing the
+// title-bar close; the entries edited and not yet written; and the return.
+class EntryPage : public Form {
+public:
+    explicit EntryPage(int timerIntervalMs)
+        : Timer1{this, timerIntervalMs, [this] { Timer1_Timer(); }}
+    {
+    }
+
+    void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
+    virtual void Timer1_Timer() = 0;
+
+    Timer Timer1;
+
+protected:
+    // Back to the main window, after `commit` of each entry still marked in
+    // `edits` (an edit waiting for its commit goes out before the page does).
+    void leave(const std::function<void(int)>& commit = {});
+
+    EditMarks edits_;
 };
 
 // Every control of an entry row is this high (twips).

@@ -18,10 +18,10 @@ using Kind = layout::Kind;
 namespace {
 
 // The block comes in two reads: the enable and 63 group registers, then the
-// remaining 32 (the last 15 unused).
-constexpr int kFirstReadCount = 64;
-constexpr int kSecondReadRegister = layout::kEnableRegister + kFirstReadCount;
-constexpr int kSecondReadCount = 32;
+// remaining 32 (the last 15 unused), one after the other in GroupBuf.
+constexpr const regmap::Block& kFirstRead = regmap::kLimitGroupFirstRead;
+constexpr const regmap::Block& kSecondRead = regmap::kLimitGroupSecondRead;
+static_assert(kSecondRead.first == kFirstRead.first + kFirstRead.count);
 
 // The members of the page that the layout's names stand for.
 constexpr layout_table::Member<Fenzuout1> kMembers[] = {
@@ -78,11 +78,7 @@ QWidget* Fenzuout1::create(const layout::Placement& place)
     case Kind::Label:
     case Kind::Value: {
         auto* label = new QLabel(caption, this);
-        if (place.kind == Kind::Value) {
-            label->setFrameShape(QFrame::Panel);
-            label->setFrameShadow(QFrame::Sunken);
-            label->setAlignment(Qt::AlignCenter);
-        }
+        if (place.kind == Kind::Value) setValueLook(label);
         w = label;
         break;
     }
@@ -154,8 +150,7 @@ void Fenzuout1::Command1_Click()
 void Fenzuout1::Combo30_LostFocus()
 {
     if (!enableChosen_) return;
-    if (writeEntry(layout::kEnableRegister, ParamCoding::Code, Combo30->Text()))
-        enableChosen_ = false;
+    if (regmap::write(regmap::kLimitGroupEnable, Combo30->Text())) enableChosen_ = false;
 }
 
 void Fenzuout1::MSFlexGrid1_Click()
@@ -181,9 +176,8 @@ void Fenzuout1::Text1_KeyPress(int& KeyAscii)
     const double x = leadingNumber(Text1->text());
     if (onGroupCell) {
         const layout::Column& column = columns[EditCol];
-        if (commitCellEntry(Text1->text(), column.lowest, column.highest, column.coding,
-                            fieldArray(column.field)[EditRow],
-                            layout::groupRegister(EditRow, column.field))) {
+        if (commitCellEntry(Text1->text(), regmap::kLimitGroups.at(EditRow, *column.field),
+                            fieldArray(column.field->number)[EditRow])) {
             MSFlexGrid1->setTextMatrix(EditRow, EditCol, doubleText(x));
             shown_[EditRow][EditCol].reset();
         }
@@ -197,20 +191,21 @@ void Fenzuout1::Text1_KeyPress(int& KeyAscii)
 void Fenzuout1::Timer1_Timer()
 {
     ControllerLink& link = controllerLink();
-    link.Get_4X_DX(PortNo, SlaveAddr, layout::kEnableRegister, kFirstReadCount, &GroupBuf[0]);
+    link.Get_4X_DX(PortNo, SlaveAddr, kFirstRead.first, kFirstRead.count, &GroupBuf[0]);
     yieldEvents();
     // The return button may have closed the page meanwhile.
     if (isUnloaded()) return;
-    link.Get_4X_DX(PortNo, SlaveAddr, kSecondReadRegister, kSecondReadCount,
-                   &GroupBuf[kFirstReadCount]);
-    for (int g = 1; g <= layout::kGroups; ++g) {
-        // Without a scaling the temperature keeps its last value.
-        if (const auto whole = wholeMainValue(GroupBuf[4 * g - 3])) GroupTemp[g] = *whole;
-        GroupUpper[g] = GroupBuf[4 * g - 2];
-        GroupLower[g] = GroupBuf[4 * g - 1];
-        GroupPid[g] = GroupBuf[4 * g];
-    }
-    D_4WRWC(0).setText(integerText(GroupBuf[0]));
+    link.Get_4X_DX(PortNo, SlaveAddr, kSecondRead.first, kSecondRead.count,
+                   &GroupBuf[kFirstRead.count]);
+    // Without a scaling the temperature keeps its last value.
+    for (int g = 1; g <= layout::kGroups; ++g)
+        for (const regmap::Register& field : regmap::kLimitGroups.fields) {
+            const int32_t raw =
+                GroupBuf[kFirstRead.element(regmap::kLimitGroups.at(g, field).number)];
+            if (const auto whole = wholeValue(field.coding, raw))
+                fieldArray(field.number)[g] = *whole;
+        }
+    D_4WRWC(0).setText(integerText(GroupBuf[kFirstRead.element(regmap::kLimitGroupEnable.number)]));
     showGroups();
 }
 
@@ -220,7 +215,7 @@ void Fenzuout1::showGroups()
     for (int g = 1; g <= layout::kGroups; ++g) {
         showCell(g, 0, g);
         for (int c = 1; c < static_cast<int>(columns.size()); ++c)
-            showCell(g, c, fieldArray(columns[c].field)[g]);
+            showCell(g, c, fieldArray(columns[c].field->number)[g]);
     }
 }
 

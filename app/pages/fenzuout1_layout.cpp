@@ -3,12 +3,15 @@
 namespace fenzuout1_layout {
 namespace {
 
+constexpr const regmap::Register* field(std::string_view name)
+{
+    return &regmap::kLimitGroups.field(name);
+}
+
 const Column kColumns[] = {
-    {"分组号 ", 1000, -1, 0, 0, ParamCoding::Plain},
-    {"温度", 1500, 0, -10000, 30000, ParamCoding::WholeMainScaled},
-    {"输出上限福", 1500, 1, 0, 100, ParamCoding::Plain},
-    {"输出下限福", 1500, 2, 0, 100, ParamCoding::Plain},
-    {"PID组", 1200, 3, 0, 5, ParamCoding::Plain},
+    {"分组号 ", 1000, nullptr},           {"温度", 1500, field("Temperature")},
+    {"输出上限福", 1500, field("Upper")}, {"输出下限福", 1500, field("Lower")},
+    {"PID组", 1200, field("PidGroup")},
 };
 
 constexpr const char* kEnableEntries[] = {"0:禁止 ", "1:允许 "};

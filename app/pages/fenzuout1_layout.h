@@ -2,8 +2,8 @@
 // The output-limit-group page as data: its controls in twips, the grid's
 // columns with the register field, range and coding of each, and the
 // enable list.
-#include "core/coding.h"
-#include "platform/layout_table.h"
+#include "core/register_map.h"
+#include "platform/placement.h"
 
 #include <cstdint>
 #include <span>
@@ -13,17 +13,7 @@ namespace fenzuout1_layout {
 inline constexpr int kClientWidth = 6945; // twips
 inline constexpr int kClientHeight = 7485;
 
-// The block: the enable, then twenty groups of four fields.
-inline constexpr int kEnableRegister = 0x1201;
-inline constexpr int kFirstGroupRegister = 0x1202;
-inline constexpr int kGroups = 20;
-inline constexpr int kFieldsPerGroup = 4;
-
-// The register of field `field` (0..3) of group `group` (1..20).
-constexpr int groupRegister(int group, int field)
-{
-    return kFirstGroupRegister + kFieldsPerGroup * (group - 1) + field;
-}
+inline constexpr int kGroups = regmap::kLimitGroups.groups;
 
 enum class Kind {
     Label,  // fixed caption
@@ -60,14 +50,12 @@ inline constexpr Placement kPlacements[] = {
 // clang-format on
 static_assert(layout_table::parentsComeFirst(kPlacements));
 
-// A grid column: the group field it edits and the entries it accepts (both
-// bounds accepted, tested on the number as typed).
+// A grid column: the group field it shows and edits (nullptr for the
+// group-number column).
 struct Column {
     const char* header;
     int width; // twips
-    int field; // 0..3 within the group; -1 for the group-number column
-    double lowest, highest;
-    ParamCoding coding; // WholeMainScaled for the temperature, else Plain
+    const regmap::Register* field;
 };
 
 // Columns 0 to 4.

@@ -1,7 +1,7 @@
 #include "pages/pid1.h"
 
 #include "core/controller_link.h"
-#include "core/navigation.h"
+#include "core/register_map.h"
 #include "core/state.h"
 #include "platform/keys.h"
 
@@ -9,33 +9,31 @@
 
 namespace {
 
-using enum ParamCoding;
-
-// Field i = 6g + k of group g is holding register 0x1401 + i; the block
-// read takes two registers more that the page does not show.
-constexpr int32_t kFirstRegister = 0x1401;
-constexpr int32_t kBlockCount = 32;
-constexpr int kGroups = 5;
+// Field i = 6g + k of group g + 1 is element i of the block read, which
+// takes two registers more that the page does not show.
+constexpr int kGroups = regmap::kPidGroups.groups;
 constexpr int kFieldsPerGroup = 6;
 constexpr int kFieldCount = kGroups * kFieldsPerGroup;
+static_assert(regmap::kPidGroups.stride == kFieldsPerGroup);
 
 struct Field {
+    const regmap::Register& field;
     const char* caption;
     const char* range;
-    ParamCoding coding;
 };
+constexpr const regmap::GroupedBlock& kBlock = regmap::kPidGroups;
 const Field kFields[kFieldsPerGroup] = {
-    {"主输出比例带P1", "0-10000", Truncated},
-    {"主输出积分时间I1", "0-3600", Truncated},
-    {"主输出微分时间D1", "0-360.0", TenthsAsScaled},
-    {"付输出比例带P2", "0-10000", Truncated},
-    {"付输出积分时间I2", "0-3600", Truncated},
-    {"付输出微分时间D2", "0-360.0", TenthsAsScaled},
+    {kBlock.field("P1"), "主输出比例带P1", "0-10000"},
+    {kBlock.field("I1"), "主输出积分时间I1", "0-3600"},
+    {kBlock.field("D1"), "主输出微分时间D1", "0-360.0"},
+    {kBlock.field("P2"), "付输出比例带P2", "0-10000"},
+    {kBlock.field("I2"), "付输出积分时间I2", "0-3600"},
+    {kBlock.field("D2"), "付输出微分时间D2", "0-360.0"},
 };
 
-const Field& fieldOf(int i)
+regmap::Register registerOf(int i)
 {
-    return kFields[i % kFieldsPerGroup];
+    return kBlock.at(i / kFieldsPerGroup + 1, kFields[i % kFieldsPerGroup].field);
 }
 
 // Layout in twips: five groups one below the other, each of two lines
@@ -63,7 +61,7 @@ constexpr QRgb kEntryBack = 0xC0FFFF;
 
 } // namespace
 
-PID1::PID1()
+PID1::PID1() : EntryPage(800)
 {
     setWindowTitle(QString::fromUtf8("分组PID"));
     setClientSizeTwips(this, kClientWidth, kClientHeight);
@@ -100,23 +98,9 @@ PID1::PID1()
     entry_rows::setTabOrder(tabOrder);
 }
 
-void PID1::Form_Load()
-{
-    CloseGuard = true;
-    Timer1.setEnabled(true);
-}
-
-void PID1::Form_Unload(int& Cancel)
-{
-    Cancel = CloseGuard;
-}
-
-// An edit still waiting for its commit goes out before the page does.
 void PID1::Command2_Click()
 {
-    for (int i : std::set<int>(edits_.all()))
-        commit(i);
-    ReturnToMain(*this);
+    leave([this](int i) { commit(i); });
 }
 
 void PID1::Timer1_Timer()
@@ -127,13 +111,15 @@ void PID1::Timer1_Timer()
 
 void PID1::ReadBlock()
 {
-    controllerLink().Get_4X_DX(PortNo, SlaveAddr, kFirstRegister, kBlockCount, PidGroupBuf.data());
+    const regmap::Block& block = regmap::kPidGroupBlock;
+    controllerLink().Get_4X_DX(PortNo, SlaveAddr, block.first, block.count, PidGroupBuf.data());
 }
 
 void PID1::ShowBlock()
 {
     for (int i = 0; i < kFieldCount; ++i)
-        shown_[i].show(&D_4WRWC(i), fieldOf(i).coding, PidGroupBuf[i]);
+        shown_[i].show(&D_4WRWC(i), registerOf(i).coding,
+                       PidGroupBuf[regmap::kPidGroupBlock.element(registerOf(i).number)]);
 }
 
 // A change only marks the field: typing 125 must not send 1 and 12 first.
@@ -147,7 +133,7 @@ void PID1::Text1C_KeyPress(int Index, int& KeyAscii)
 {
     if (KeyAscii != kKeyEnter) return;
     edits_.take(Index);
-    writeEntry(kFirstRegister + Index, fieldOf(Index).coding, Text1C(Index).text());
+    regmap::write(registerOf(Index), Text1C(Index).text());
 }
 
 void PID1::Text1C_LostFocus(int Index)
@@ -159,5 +145,5 @@ void PID1::Text1C_LostFocus(int Index)
 void PID1::commit(int Index)
 {
     if (!edits_.take(Index)) return;
-    writeEntry(kFirstRegister + Index, fieldOf(Index).coding, Text1C(Index).text());
+    regmap::write(registerOf(Index), Text1C(Index).text());
 }

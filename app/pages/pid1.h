@@ -14,15 +14,12 @@
 #include <array>
 #include <cstdint>
 
-class PID1 : public Form {
+class PID1 : public entry_rows::EntryPage {
 public:
     PID1();
 
-    void Form_Load() override;
-    void Form_Unload(int& Cancel) override;
-
-    void Command2_Click(); // "返回"
-    void Timer1_Timer();   // read, then show
+    void Command2_Click();        // "返回"
+    void Timer1_Timer() override; // read, then show
     void Text1C_Change(int Index);
     void Text1C_KeyPress(int Index, int& KeyAscii);
     void Text1C_LostFocus(int Index);
@@ -41,11 +38,8 @@ public:
     ControlArray<Frame> Frame1;         // the five groups
     QPushButton* Command2 = nullptr;
 
-    Timer Timer1{this, 800, [this] { Timer1_Timer(); }};
-
 private:
     void commit(int Index);
 
-    entry_rows::EditMarks edits_;
     std::array<entry_rows::RegisterLabel, 30> shown_;
 };

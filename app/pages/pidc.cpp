@@ -1,43 +1,55 @@
 #include "pages/pidc.h"
 
-#include "core/navigation.h"
 #include "core/numbers.h"
+#include "core/register_map.h"
 #include "core/state.h"
 #include "pages/entry_rows.h"
 
+#include <string_view>
 #include <vector>
 
 namespace {
 
-using enum ParamCoding;
-
-// Parameter i is holding register 0x1101 + i.
-constexpr int32_t kFirstRegister = 0x1101;
-
+// Row i is parameter i of the block, holding register 0x1101 + i.
 struct Row {
+    const regmap::Register* reg;
     const char* caption;
     const char* help;
-    ParamCoding coding;
 };
 
-const Row kRows[] = {
-    {"输出1比例带", "0-10000工程量", MainScaledLeading},
-    {"输出1积分时间", "0-3600 S", Truncated},
-    {"输出1微分时间", "0-360.0 S", TenthsAsScaled},
-    {"输出1控制回差", "0-2000 LSB", MainScaledLeading},
-    {"输出1开关控制周期", "0.1~200.0 S", TenthsAsScaled},
-    {"输出2比例带", "0-10000工程量", MainScaledLeading},
-    {"输出2积分时间", "0-3600 S", Truncated},
-    {"输出2微分时间", "0-360.0 S", TenthsAsScaled},
-    {"输出2控制回差", "0-2000 LSB", MainScaledLeading},
-    {"输出2开关控制周期", "0.1~200.0 S", TenthsAsScaled},
-    {"冷却死区", "0-1000", MainScaledLeading},
-    {"微分滤波系数", "1-10", Truncated},
-    {"双PID切换设定", "0-5", Truncated},
-    {"双PID值切换值", "-10000--30000", Truncated},
-    {"上过冲抑制", "1.0--4.0", TenthsAsScaled},
-    {"下过冲抑制", "1.0--4.0", TenthsAsScaled},
+consteval const regmap::Register* pid(std::string_view name)
+{
+    return &regmap::named(regmap::kPidParameters, name);
+}
+
+constexpr Row kRows[] = {
+    {pid("P1"), "输出1比例带", "0-10000工程量"},
+    {pid("I1"), "输出1积分时间", "0-3600 S"},
+    {pid("D1"), "输出1微分时间", "0-360.0 S"},
+    {pid("Hysteresis1"), "输出1控制回差", "0-2000 LSB"},
+    {pid("Cycle1"), "输出1开关控制周期", "0.1~200.0 S"},
+    {pid("P2"), "输出2比例带", "0-10000工程量"},
+    {pid("I2"), "输出2积分时间", "0-3600 S"},
+    {pid("D2"), "输出2微分时间", "0-360.0 S"},
+    {pid("Hysteresis2"), "输出2控制回差", "0-2000 LSB"},
+    {pid("Cycle2"), "输出2开关控制周期", "0.1~200.0 S"},
+    {pid("DeadBand"), "冷却死区", "0-1000"},
+    {pid("DerivativeFilter"), "微分滤波系数", "1-10"},
+    {pid("DualPidMode"), "双PID切换设定", "0-5"},
+    {pid("DualPidSwitch"), "双PID值切换值", "-10000--30000"},
+    {pid("OvershootUp"), "上过冲抑制", "1.0--4.0"},
+    {pid("OvershootDown"), "下过冲抑制", "1.0--4.0"},
 };
+
+// Row i shows element i of the poller's Hold4353Val.
+consteval bool rowsInBlockOrder()
+{
+    for (size_t i = 0; i < std::size(kRows); ++i)
+        if (regmap::kPidParameters.element(kRows[i].reg->number) != static_cast<int>(i))
+            return false;
+    return true;
+}
+static_assert(rowsInBlockOrder());
 constexpr int kRowCount = static_cast<int>(std::size(kRows));
 
 // Layout in twips: caption, value, entry, "DOWN" and help of a row; rows
@@ -76,7 +88,7 @@ constexpr QRgb kFocusBack = 0xFFFFC0;
 
 } // namespace
 
-PIDC::PIDC()
+PIDC::PIDC() : EntryPage(800)
 {
     setWindowTitle(QString::fromUtf8("PID参数设置"));
     setClientSizeTwips(this, kClientWidth, kClientHeight);
@@ -108,26 +120,15 @@ PIDC::PIDC()
     entry_rows::setTabOrder(tabOrder);
 }
 
-void PIDC::Form_Load()
-{
-    CloseGuard = true;
-    Timer1.setEnabled(true);
-}
-
-void PIDC::Form_Unload(int& Cancel)
-{
-    Cancel = CloseGuard;
-}
-
 void PIDC::Command1_Click(int Index)
 {
     if (Index < 0 || Index >= kRowCount) return;
-    writeEntry(kFirstRegister + Index, kRows[Index].coding, T_3RW(Index).text());
+    regmap::write(*kRows[Index].reg, T_3RW(Index).text());
 }
 
 void PIDC::Command2_Click()
 {
-    ReturnToMain(*this);
+    leave();
 }
 
 void PIDC::T_3RW_GotFocus(int Index)

@@ -3,6 +3,7 @@
 #include "core/controller_link.h"
 #include "core/navigation.h"
 #include "core/numbers.h"
+#include "core/register_map.h"
 #include "core/state.h"
 #include "pages/cell_entry.h"
 #include "platform/keys.h"
@@ -16,9 +17,12 @@ namespace {
 
 using Kind = tech_layout::Kind;
 
-constexpr int kCurrentCurveRegister = 7;
-constexpr int kSettingsCount = 16;
-constexpr int kUploadBlock = 64;
+constexpr const regmap::Register& kCurrentCurve =
+    regmap::named(regmap::kOperatorRegisters, "CurrentCurve");
+constexpr const regmap::GroupedBlock& kSegmentBlock = regmap::kCurveSegments;
+constexpr int kUploadReads = 3;
+static_assert(kUploadReads * regmap::kSegmentReadCount >=
+              kSegmentBlock.groups * kSegmentBlock.stride);
 
 // The members of the page that the layout's names stand for; a button with
 // its click handler.
@@ -113,18 +117,18 @@ void Tech::buildSettings()
     for (const auto& s : tech_layout::kSettings) {
         const layout_table::RowColumns& g = groups[s.group];
         const int top = layout_table::lineTop(g, s.row);
-        const bool list = s.coding == ParamCoding::Code;
+        const bool list = s.list();
         const auto place = [&](Kind kind, const char* name, int index, const QString& caption,
                                std::uint32_t back, layout_table::Span column) {
             QWidget* w = controls_.add(create(kind, name, caption, back, Frame3), name, index);
             placeTwips(w, {column.x, top, column.w, tech_layout::kSettingHeight});
             layout_table::bind(*this, kMembers, name, index, w);
         };
-        place(Kind::Label, "Label1", s.k, qs(s.caption), 0, g.caption);
-        place(list ? Kind::Combo : Kind::Text, s.entry, list ? kSingle : s.k, {}, 0xFFFFFF,
+        place(Kind::Label, "Label1", s.k(), qs(s.caption), 0, g.caption);
+        place(list ? Kind::Combo : Kind::Text, s.entry, list ? kSingle : s.k(), {}, 0xFFFFFF,
               g.entry);
-        place(Kind::Value, "Label3", s.k, {}, tech_layout::kSettingValueBack, g.value);
-        place(Kind::Button, s.button, list ? kSingle : s.k, "DOWN", 0, g.button);
+        place(Kind::Value, "Label3", s.k(), {}, tech_layout::kSettingValueBack, g.value);
+        place(Kind::Button, s.button, list ? kSingle : s.k(), "DOWN", 0, g.button);
     }
 }
 
@@ -142,9 +146,7 @@ QWidget* Tech::create(Kind kind, std::string_view name, const QString& caption, 
     case Kind::Value: {
         auto* label = new QLabel(caption, parent);
         if (kind == Kind::Value) {
-            label->setFrameShape(QFrame::Panel);
-            label->setFrameShadow(QFrame::Sunken);
-            label->setAlignment(Qt::AlignCenter);
+            setValueLook(label);
         } else if (name == "Label6") {
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         } else {
@@ -243,8 +245,8 @@ void Tech::Command1_Click(int Index)
 {
     if (Index < 0 || Index >= static_cast<int>(std::size(tech_layout::kSettings))) return;
     const auto& setting = tech_layout::kSettings[Index];
-    if (setting.coding == ParamCoding::Code) return;
-    writeEntry(tech_layout::kSettingsBase + Index, setting.coding, TextA(Index).text());
+    if (setting.list()) return;
+    regmap::write(*setting.reg, TextA(Index).text());
 }
 
 // A list's "DOWN": the code that begins the list's text, never its position.
@@ -252,7 +254,7 @@ void Tech::downList(const tech_layout::Setting& setting)
 {
     const ComboBox* list =
         this->*layout_table::memberOf<ComboBox * Tech::*>(kMembers, setting.entry);
-    writeEntry(tech_layout::kSettingsBase + setting.k, ParamCoding::Code, list->Text());
+    regmap::write(*setting.reg, list->Text());
 }
 
 void Tech::Command1b_Click()
@@ -287,7 +289,7 @@ void Tech::Command1g_Click()
 
 void Tech::Command27_Click()
 {
-    writeEntry(kCurrentCurveRegister, ParamCoding::Code, Combo4->Text());
+    regmap::write(kCurrentCurve, Combo4->Text());
     Timer2.setEnabled(true);
 }
 
@@ -296,9 +298,12 @@ void Tech::Timer2_Timer()
     yieldEvents();
     // " Esc 返回" may have closed the page meanwhile.
     if (isUnloaded()) return;
-    controllerLink().Get_4X_DX(PortNo, SlaveAddr, tech_layout::kSettingsBase, kSettingsCount,
-                               SettingsBuf.data());
-    if (const auto whole = wholeMainValue(SettingsBuf[1])) SettingsBuf[1] = *whole;
+    const regmap::Block& block = regmap::kCurveSettings;
+    controllerLink().Get_4X_DX(PortNo, SlaveAddr, block.first, block.count, SettingsBuf.data());
+    for (const regmap::Register& r : block.registers) {
+        int32_t& value = SettingsBuf[block.element(r.number)];
+        if (const auto whole = wholeValue(r.coding, value)) value = *whole;
+    }
     yieldEvents();
 }
 
@@ -326,15 +331,19 @@ void Tech::Command1A_Click()
 {
     setMousePointer(MousePointer::Hourglass);
     ControllerLink& link = controllerLink();
-    for (int block = 0; block < 3; ++block)
-        link.Get_4X_DX(PortNo, SlaveAddr, tech_layout::kSegmentsBase + kUploadBlock * block,
-                       kUploadBlock, &SegmentBuf[1 + kUploadBlock * block]);
-    for (int s = 1; s <= tech_layout::kSegments; ++s) {
-        const int b = tech_layout::kSegmentRegisters * s - 7;
-        if (const auto whole = wholeMainValue(SegmentBuf[b])) SegTemp[s] = *whole;
-        for (int col = 2; col < tech_layout::kGridCols; ++col)
-            segmentField(col)[s] = SegmentBuf[b + col - 1];
-    }
+    constexpr int32_t count = regmap::kSegmentReadCount;
+    for (int read = 0; read < kUploadReads; ++read)
+        link.Get_4X_DX(PortNo, SlaveAddr, kSegmentBlock.first + count * read, count,
+                       &SegmentBuf[1 + count * read]);
+    // Without a scaling a temperature keeps its last value.
+    const auto columns = tech_layout::segmentColumns();
+    for (int s = 1; s <= tech_layout::kSegments; ++s)
+        for (int col = 1; col < tech_layout::kGridCols; ++col) {
+            const regmap::Register& field = *columns[col - 1].field;
+            const int32_t raw =
+                SegmentBuf[1 + kSegmentBlock.at(s, field).number - kSegmentBlock.first];
+            if (const auto whole = wholeValue(field.coding, raw)) segmentField(col)[s] = *whole;
+        }
     setMousePointer(MousePointer::Default);
 }
 
@@ -363,8 +372,7 @@ void Tech::Text1_KeyPress(int& KeyAscii)
     if (cell) {
         const auto& column = columns[EditCol - 1];
         int32_t& field = segmentField(EditCol)[EditRow];
-        if (commitCellEntry(Text1->text(), column.low, column.high, column.coding, field,
-                            tech_layout::segmentRegister(EditRow, EditCol)))
+        if (commitCellEntry(Text1->text(), kSegmentBlock.at(EditRow, *column.field), field))
             // The cell shows the copy at once, as the next refresh would.
             Flxg->setTextMatrix(EditRow, EditCol, integerText(field));
     }
@@ -380,8 +388,9 @@ void Tech::Timer1_Timer()
     StatusBar1->Panels(2).setText(integerText(EditRow));
     StatusBar1->Panels(4).setText(integerText(EditCol));
 
-    D_4W(6).setText(singleText(Hold4XVal[6]));
-    for (int k = 0; k < 12; ++k)
+    const int curve = regmap::kOperatorRegisters.element(kCurrentCurve.number);
+    D_4W(curve).setText(singleText(Hold4XVal[curve]));
+    for (int k = 0; k < static_cast<int>(std::size(tech_layout::kSettings)); ++k)
         Label3(k).setText(integerText(SettingsBuf[k]));
 
     for (int s = 1; s <= tech_layout::kSegments; ++s) {

@@ -6,6 +6,7 @@
 #include "pages/tech_layout.h"
 #include "platform/flex_grid.h"
 #include "platform/frame_control.h"
+#include "platform/layout_table.h"
 #include "platform/picture_box.h"
 #include "platform/status_bar.h"
 #include "platform/window_platform.h"

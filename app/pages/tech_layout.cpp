@@ -17,13 +17,14 @@ constexpr layout_table::RowColumns kGroups[] = {
 };
 // clang-format on
 
+constexpr const regmap::Register* field(std::string_view name)
+{
+    return &regmap::kCurveSegments.field(name);
+}
+
 const SegmentColumn kColumns[] = {
-    {"温度", -10000, 30000, WholeMainScaled},
-    {"时间", 0, 999, Plain},
-    {"IO状态 ", 0, 1, Plain},
-    {"PID组", 0, 5, Plain},
-    {"限幅组", 0, 20, Plain},
-    {"NAlm", 0, 1, Plain},
+    {"温度", field("Temperature")}, {"时间", field("Time")},         {"IO状态 ", field("IO")},
+    {"PID组", field("PidGroup")},   {"限幅组", field("LimitGroup")}, {"NAlm", field("NAlm")},
 };
 
 constexpr int kColumnWidths[kGridCols] = {550, 750, 750, 800, 750, 800, 750};

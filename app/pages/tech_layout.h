@@ -2,8 +2,8 @@
 // The program page as data: its controls in twips, the twelve settings of
 // the curve with their entry controls and codings, the lists, and the
 // columns of the segment grid.
-#include "core/coding.h"
-#include "platform/layout_table.h"
+#include "core/register_map.h"
+#include "platform/placement.h"
 
 #include <cstdint>
 #include <span>
@@ -85,38 +85,52 @@ std::span<const layout_table::RowColumns> settingGroups();
 inline constexpr int kSettingHeight = 330;
 inline constexpr std::uint32_t kSettingValueBack = 0xFFE0C0;
 
-// Setting k of the curve: register kSettingsBase + k, its caption, the
-// entry control (a list or TextA(k)) and its "DOWN" button. A list's setting
-// sends its code; a box's, its entry by the setting's coding.
+// Setting k of the curve: its register (element k of the settings block),
+// its caption, the entry control (a list or TextA(k)) and its "DOWN" button.
+// A list's setting (coded) sends its code; a box's, its entry by the
+// register's coding.
 struct Setting {
-    int k;
+    const regmap::Register* reg;
     const char* caption;
     const char* entry;  // "CB1".."CB6", or "TextA" for TextA(k)
     const char* button; // "Command1b".."Command1g", or "Command1" for Command1(k)
-    ParamCoding coding;
-    int row;   // 0..2 in the frame
-    int group; // 0..3, left to right
+    int row;            // 0..2 in the frame
+    int group;          // 0..3, left to right
+
+    constexpr int k() const { return regmap::kCurveSettings.element(reg->number); }
+    constexpr bool list() const { return reg->coding == ParamCoding::Code; }
 };
 
-inline constexpr int kSettingsBase = 0x2001;
+consteval const regmap::Register* setting(std::string_view name)
+{
+    return &regmap::named(regmap::kCurveSettings, name);
+}
 
-using enum ParamCoding;
 // clang-format off
 inline constexpr Setting kSettings[] = {
-    {0,  "程序等待类型", "CB1",   "Command1b", Code,              0, 0},
-    {1,  "等待偏差值",   "TextA", "Command1",  MainScaledLeading, 0, 1},
-    {2,  "曲线时间单位", "CB2",   "Command1c", Code,              1, 0},
-    {3,  "程序段数",     "TextA", "Command1",  Plain,             1, 1},
-    {4,  "程序次数",     "TextA", "Command1",  Plain,             2, 1},
-    {5,  "电源掉电处理", "CB3",   "Command1d", Code,              2, 0},
-    {6,  "开始值选择",   "CB4",   "Command1e", Code,              0, 2},
-    {7,  "曲线结束OUT",  "CB5",   "Command1f", Code,              1, 2},
-    {8,  "循环段次数",   "TextA", "Command1",  Plain,             2, 2},
-    {9,  "循环开始段",   "TextA", "Command1",  Plain,             0, 3},
-    {10, "循环结束段",   "TextA", "Command1",  Plain,             1, 3},
-    {11, "第三行显示",   "CB6",   "Command1g", Code,              2, 3},
+    {setting("WaitType"),      "程序等待类型", "CB1",   "Command1b", 0, 0},
+    {setting("WaitDeviation"), "等待偏差值",   "TextA", "Command1",  0, 1},
+    {setting("TimeUnit"),      "曲线时间单位", "CB2",   "Command1c", 1, 0},
+    {setting("Segments"),      "程序段数",     "TextA", "Command1",  1, 1},
+    {setting("Runs"),          "程序次数",     "TextA", "Command1",  2, 1},
+    {setting("PowerFailure"),  "电源掉电处理", "CB3",   "Command1d", 2, 0},
+    {setting("StartValue"),    "开始值选择",   "CB4",   "Command1e", 0, 2},
+    {setting("EndOutput"),     "曲线结束OUT",  "CB5",   "Command1f", 1, 2},
+    {setting("LoopCount"),     "循环段次数",   "TextA", "Command1",  2, 2},
+    {setting("LoopFirst"),     "循环开始段",   "TextA", "Command1",  0, 3},
+    {setting("LoopLast"),      "循环结束段",   "TextA", "Command1",  1, 3},
+    {setting("ThirdRow"),      "第三行显示",   "CB6",   "Command1g", 2, 3},
 };
 // clang-format on
+
+// Setting k stands at k, so that Command1(k) and TextA(k) find it.
+consteval bool settingsInOrder()
+{
+    for (size_t i = 0; i < std::size(kSettings); ++i)
+        if (kSettings[i].k() != static_cast<int>(i)) return false;
+    return true;
+}
+static_assert(settingsInOrder());
 
 // The setting whose list the named "DOWN" button sends; a name that no
 // setting has does not compile.
@@ -148,25 +162,16 @@ inline constexpr List kLists[] = {
     {"CB4", kStartValues}, {"CB5", kEndOutputs}, {"CB6", kThirdRow},
 };
 
-// Column c (1..6) of the segment grid: field c - 1 of each segment.
+// Column c (1..6) of the segment grid: a field of each segment.
 struct SegmentColumn {
     const char* header;
-    double low, high;   // accepted entries, both bounds included
-    ParamCoding coding; // WholeMainScaled for the temperature, else Plain
+    const regmap::Register* field;
 };
 
-inline constexpr int kSegmentsBase = 0x2011;
-inline constexpr int kSegmentRegisters = 8;
-inline constexpr int kSegments = 24;
+inline constexpr int kSegments = regmap::kCurveSegments.groups;
 inline constexpr int kGridCols = 7;
 inline constexpr const char* kSegmentNumberHeader = "段号 ";
 std::span<const SegmentColumn> segmentColumns(); // columns 1..6 in order
 std::span<const int> gridColumnWidths();         // columns 0..6, twips
-
-// The register of grid cell (row, col), row 1..24, col 1..6.
-constexpr int segmentRegister(int row, int col)
-{
-    return kSegmentsBase + kSegmentRegisters * (row - 1) + (col - 1);
-}
 
 } // namespace tech_layout

@@ -135,6 +135,13 @@ private:
 
 } // namespace
 
+void setValueLook(QLabel* label)
+{
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setAlignment(Qt::AlignCenter);
+}
+
 void setBackColor(QWidget* control, const QColor& color)
 {
     control->setAutoFillBackground(true);

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
@@ -39,6 +40,9 @@ public:
 // Caption or text of labels, buttons, group boxes, text boxes and lists.
 void setCaption(QWidget* control, const QString& text);
 QString caption(const QWidget* control);
+
+// The look of every value label: a sunken panel, its text centred.
+void setValueLook(QLabel* label);
 
 // Back and fore colour of any control; setting the colour it already has
 // costs nothing.

@@ -42,7 +42,7 @@ int keyCodeOf(const QKeyEvent& event)
 {
     const int key = event.key();
     const bool keypad = event.modifiers() & Qt::KeypadModifier;
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F16) return 112 + (key - Qt::Key_F1);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F16) return kKeyF1 + (key - Qt::Key_F1);
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
         return keypad ? 96 + (key - Qt::Key_0) : key;     // Qt's digit keys are their ASCII codes
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return key; // so are its letter keys
@@ -68,11 +68,11 @@ int characterCodeOf(const QKeyEvent& event)
     switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return 13;
+        return kKeyEnter;
     case Qt::Key_Backspace:
-        return 8;
+        return kKeyBackspace;
     case Qt::Key_Escape:
-        return 27;
+        return kKeyEsc;
     default:
         break;
     }

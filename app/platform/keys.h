@@ -17,5 +17,13 @@ int characterCodeOf(const QKeyEvent& event);
 bool isEscKey(const QKeyEvent& event);
 
 // The codes the windows test for.
+inline constexpr int kKeyBackspace = 8;
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyEsc = 27;
+inline constexpr int kKeyF1 = 112; // F2..F16 follow on
+inline constexpr int kKeyF2 = kKeyF1 + 1;
+inline constexpr int kKeyF3 = kKeyF1 + 2;
+inline constexpr int kKeyF4 = kKeyF1 + 3;
+inline constexpr int kKeyF5 = kKeyF1 + 4;
+inline constexpr int kKeyF6 = kKeyF1 + 5;
+inline constexpr int kKeyF7 = kKeyF1 + 6;

@@ -1,11 +1,8 @@
 #include "trend/lsqx.h"
 
-#include "core/clock_text.h"
 #include "core/navigation.h"
 #include "core/numbers.h"
 #include "core/state.h"
-#include "platform/clock.h"
-#include "platform/keys.h"
 #include "platform/utf8.h"
 #include "trend/value_names.h"
 
@@ -14,7 +11,6 @@ namespace {
 constexpr int kClientWidth = 14220, kClientHeight = 10020;
 constexpr TwipsRect kChartArea{60, 1215, 14100, 8745};
 constexpr QRgb kValueColour = 0xFFFFC0FF;
-constexpr QRgb kClockColour = 0xFF80FF80;
 
 } // namespace
 
@@ -32,19 +28,13 @@ lsqx::lsqx()
         Label1.add(k,
                    addControl<QLabel>(this, {x, 645, 800, 420}, qs(trend::kValueNames[size_t(k)])));
         QLabel* value = D_3W.add(k, addControl<QLabel>(this, {x + 820, 645, 1180, 420}, "0"));
-        value->setAlignment(Qt::AlignCenter);
-        value->setFrameShape(QFrame::Panel);
-        value->setFrameShadow(QFrame::Sunken);
+        setValueLook(value);
         setBackColor(value, QColor::fromRgb(kValueColour));
     }
     for (int i : {9, 10}) {
         QLabel* clock =
             Label2.add(i, addControl<QLabel>(this, {7000 + (i - 9) * 2200, 90, 2100, 390}));
-        clock->setAlignment(Qt::AlignCenter);
-        clock->setFrameShape(QFrame::Panel);
-        clock->setFrameShadow(QFrame::Sunken);
-        clock->setStyleSheet("color: #FF0000;");
-        setBackColor(clock, QColor::fromRgb(kClockColour));
+        MainTrend::setClockLook(clock);
     }
     Command1 = addControl<QPushButton>(this, {12660, 90, 1500, 390}, qs("返回"));
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -77,10 +67,7 @@ void lsqx::Form_Unload(int&)
 
 void lsqx::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == kKeyEsc)
-        Command1_Click();
-    else
-        trend->keyDown(KeyCode);
+    trend->windowKeyDown(KeyCode, [this] { Command1_Click(); });
 }
 
 void lsqx::Command1_Click()
@@ -98,9 +85,5 @@ void lsqx::Timer1_Timer()
 
 void lsqx::Timer3_Timer()
 {
-    if (trend->rulerOn()) return;
-    // One reading of the clock, so that date and time agree across midnight.
-    const QDateTime now = Clock::now();
-    Label2(9).setText(clockDateText(now.date()));
-    Label2(10).setText(clockTimeText(now.time()));
+    trend->showClock(Label2(9), Label2(10));
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+class QLabel;
+
 // The live trend chart that the main window carries. The chart builds its
 // controls into the window's trend area (ssqx_layout::kTrendArea) and is put
 // in place with setTrend. The window works without one: this base does nothing.
@@ -16,4 +20,13 @@ public:
     virtual void keyDown(int keyCode) { (void)keyCode; }
     // While the ruler cursor is on, the clock leaves its labels to the cursor.
     virtual bool rulerOn() const { return false; }
+
+    // What the two trend windows do alike. Their key dispatch: Esc runs
+    // `back`, the window's return; any other key goes to keyDown.
+    void windowKeyDown(int keyCode, const std::function<void()>& back);
+    // Their clock tick: the date and time from one reading of the clock, so
+    // that they agree across midnight; nothing while the ruler is on.
+    void showClock(QLabel& date, QLabel& time) const;
+    // The look of their clock labels: a value label, red on light green.
+    static void setClockLook(QLabel* label);
 };

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "platform/keys.h"
 #include "platform/utf8.h"
 #include "record/recording.h"
 
@@ -510,13 +511,13 @@ void TrendPanel::keyDown(int keyCode)
         bool (*guard)(const TrendPanel&);
         void (TrendPanel::*action)();
     } keys[] = {
-        {112, [](const TrendPanel& p) { return p.chart.Zoom < 4; }, &TrendPanel::Command4_Click},
-        {113, [](const TrendPanel& p) { return p.chart.Zoom > 1; }, &TrendPanel::Command3_Click},
-        {114, nullptr, &TrendPanel::Command2_Click},
-        {115, nullptr, &TrendPanel::Command5_Click},
-        {116, nullptr, &TrendPanel::Command6_Click},
-        {117, [](const TrendPanel& p) { return p.PageOff > 0; }, &TrendPanel::Command7_Click},
-        {118, [](const TrendPanel& p) { return !p.AtOldest; }, &TrendPanel::Command8_Click},
+        {kKeyF1, [](const TrendPanel& p) { return p.chart.Zoom < 4; }, &TrendPanel::Command4_Click},
+        {kKeyF2, [](const TrendPanel& p) { return p.chart.Zoom > 1; }, &TrendPanel::Command3_Click},
+        {kKeyF3, nullptr, &TrendPanel::Command2_Click},
+        {kKeyF4, nullptr, &TrendPanel::Command5_Click},
+        {kKeyF5, nullptr, &TrendPanel::Command6_Click},
+        {kKeyF6, [](const TrendPanel& p) { return p.PageOff > 0; }, &TrendPanel::Command7_Click},
+        {kKeyF7, [](const TrendPanel& p) { return !p.AtOldest; }, &TrendPanel::Command8_Click},
     };
     for (const auto& key : keys) {
         if (key.code != keyCode) continue;

@@ -259,19 +259,26 @@ TEST_F(Codings, RegisterValuesShowTheirText)
 
 TEST_F(Codings, TheElectricalFactorIs100ForTheMillivoltTypesOnly)
 {
-    for (int type = -1; type <= 31; ++type)
-        EXPECT_EQ(electricalFactor(type), type >= 20 && type <= 23 ? 100 : 1000) << type;
+    const struct {
+        int type, factor;
+    } cases[] = {{-1, 1000}, {0, 1000}, {14, 1000}, {19, 1000}, {20, 100},
+                 {21, 100},  {22, 100}, {23, 100},  {24, 1000}, {31, 1000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(electricalFactor(c.type), c.factor) << c.type;
 }
 
-TEST_F(Codings, WholeMainValuesAreTheEngineeringValueMadeWhole)
+TEST_F(Codings, WholeValuesAreTheEngineeringValueMadeWhole)
 {
+    EXPECT_EQ(wholeValue(ParamCoding::Plain, -8888), -8888);
+    EXPECT_EQ(wholeValue(ParamCoding::Tenths, 1225), 122);
+    EXPECT_EQ(wholeValue(ParamCoding::Tenths, 1235), 124);
     kOneDecimal.apply();
-    EXPECT_EQ(wholeMainValue(1235), 124);
-    EXPECT_EQ(wholeMainValue(-8888), -889);
+    EXPECT_EQ(wholeValue(ParamCoding::WholeMainScaled, 1235), 124);
+    EXPECT_EQ(wholeValue(ParamCoding::WholeMainScaled, -8888), -889);
     kFahrenheit.apply();
-    EXPECT_EQ(wholeMainValue(1235), 1235);
+    EXPECT_EQ(wholeValue(ParamCoding::WholeMainScaled, 1235), 1235);
     kNoScaling.apply();
-    EXPECT_EQ(wholeMainValue(1235), std::nullopt);
+    EXPECT_EQ(wholeValue(ParamCoding::WholeMainScaled, 1235), std::nullopt);
 }
 
 } // namespace

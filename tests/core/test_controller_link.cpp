@@ -4,6 +4,7 @@
 #include "core/state.h"
 #include "core/write_holding.h"
 #include "fake_link.h"
+#include "loud_link.h"
 
 #include <dlfcn.h>
 
@@ -113,29 +114,36 @@ TEST(LinkLibrary, TheProgramsLibraryLiesInItsOwnDirectory)
     EXPECT_NE(dynamic_cast<LinkLibrary*>(&controllerLink()), nullptr);
 }
 
-TEST(ControllerLink, AnOperationALinkLeavesOutEndsAsACallWithoutAReply)
+TEST(ControllerLink, TheEndsOfACallWithoutAReplyFillWhatTheCallCovers)
 {
-    struct Silent : ControllerLink {
-    } link;
     int32_t values[66];
     std::fill(std::begin(values), std::end(values), 7);
     int32_t bytes[3] = {5, 5, 5};
-    EXPECT_EQ(link.OpenPort_Modbus(1, 2, 2), -8888);
-    EXPECT_EQ(link.ClosePort_Modbus(1), -8888);
-    EXPECT_EQ(link.Get_4X_DX(1, 1, 1, 64, values), -8888);
+    EXPECT_EQ(noReply(1, 2, 2), -8888);
+    EXPECT_EQ(noCountedReply(1, 1, 1, 64, values), -8888);
+    EXPECT_EQ(values[0], -8888);
     EXPECT_EQ(values[63], -8888);
     EXPECT_EQ(values[64], 7);                                   // beyond the count: untouched
-    EXPECT_EQ(link.Get_3X_DX(1, 1, 1, 65, values + 65), -8888); // refused count
+    EXPECT_EQ(noCountedReply(1, 1, 1, 65, values + 65), -8888); // refused count
     EXPECT_EQ(values[65], 7);
-    EXPECT_EQ(link.Get_0X_B16(1, 1, 1, bytes), -8888);
+    EXPECT_EQ(noCountedReply(1, 1, 1, 0, values + 65), -8888);
+    EXPECT_EQ(values[65], 7);
+    EXPECT_EQ(noBitReply(1, 1, 1, bytes), -8888);
+    EXPECT_EQ(bytes[0], -8888);
     EXPECT_EQ(bytes[1], -8888);
     EXPECT_EQ(bytes[2], 5);
-    bytes[0] = bytes[1] = 5;
-    EXPECT_EQ(link.Get_1X_B16(1, 1, 1, bytes), -8888);
-    EXPECT_EQ(bytes[0], -8888);
-    EXPECT_EQ(link.Set_4X_D1(1, 1, 1, 1), -8888);
-    EXPECT_EQ(link.Set_0X_Bit1(1, 1, 1), -8888);
-    EXPECT_EQ(link.Rst_0X_Bit1(1, 1, 1), -8888);
+}
+
+TEST(ControllerLinkDeathTest, AFakeEndsTheProgramOnAnOperationItDoesNotImplement)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct OnlyReads : LoudLink {
+        int32_t Get_4X_DX(int32_t, int32_t, int32_t, int32_t, int32_t*) override { return 0; }
+    } link;
+    int32_t values[1] = {};
+    EXPECT_EQ(link.Get_4X_DX(1, 1, 1, 1, values), 0);
+    EXPECT_DEATH(link.Set_4X_D1(1, 1, 3, 255), "does not implement Set_4X_D1");
+    EXPECT_DEATH(link.Get_0X_B16(1, 1, 1, values), "does not implement Get_0X_B16");
 }
 
 TEST(WriteHolding, RepeatsTheWriteOnceWhenTheFirstGetsNoReply)

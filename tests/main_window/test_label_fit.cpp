@@ -16,44 +16,44 @@ using LabelFit = MainWindowTest;
 // with one to three decimals, and the failure value.
 const char* const kNumbers[] = {"-32768", "-3276.8", "-327.68", "-32.768", "-8888", "-888.8"};
 
-void expectFits(const QLabel& label, const QString& text, const char* name, int index)
+// The label is named by its object name, "D_3W(7)".
+void expectFits(const QLabel& label, const QString& text)
 {
     const QFontMetrics metrics(label.font());
     const QRect room = label.contentsRect();
+    const std::string name = label.objectName().toStdString();
     EXPECT_LE(metrics.horizontalAdvance(text), room.width())
-        << name << "(" << index << ") \"" << text.toStdString() << "\"";
-    EXPECT_LE(metrics.height(), room.height()) << name << "(" << index << ")";
+        << name << " \"" << text.toStdString() << "\"";
+    EXPECT_LE(metrics.height(), room.height()) << name;
 }
 
 } // namespace
 
 TEST_F(LabelFit, EveryTextOfEveryPanelLabelFitsItsLabel)
 {
-    const char* names[] = {"D_3W", "D3WW", "D3XX", "D_4W", "D3WWP", "D_1RW", "D_2R"};
     int checked = 0;
     for (const status::Row& row : status::rows()) {
-        const char* name = names[int(row.array)];
         for (int i = 0; i < row.count; ++i) {
             const int index = row.index + i;
-            QLabel& label = w->labels(row.array)(index);
-            expectFits(label, label.text(), name, index); // the design caption
+            QLabel& label = (w->*row.array)(index);
+            expectFits(label, label.text()); // the design caption
             using F = status::Form;
             switch (row.form) {
             case F::Single:
                 for (const char* number : kNumbers)
-                    expectFits(label, number, name, index);
+                    expectFits(label, number);
                 break;
             case F::Integer:
                 for (const char* number : {"-32768", "-8888"})
-                    expectFits(label, number, name, index);
+                    expectFits(label, number);
                 break;
             case F::Coded:
                 for (const status::Coded& c : row.codes)
-                    expectFits(label, QString::fromUtf8(c.text), name, index);
+                    expectFits(label, QString::fromUtf8(c.text));
                 break;
             case F::TwoState:
                 for (const status::Look* look : {&row.twoState->on, &row.twoState->off})
-                    if (look->text) expectFits(label, QString::fromUtf8(look->text), name, index);
+                    if (look->text) expectFits(label, QString::fromUtf8(look->text));
                 break;
             }
             ++checked;
@@ -67,7 +67,7 @@ TEST_F(LabelFit, TheWidestAlarmTypeFitsAndTheOtherLabelsKeepTheStationsFont)
     const int station = QFontInfo(QApplication::font()).pixelSize();
     for (int index : {7, 8}) {
         QLabel& label = w->D_3W(index);
-        expectFits(label, "ABS(PV1-PV2)", "D_3W", index);
+        expectFits(label, "ABS(PV1-PV2)");
         EXPECT_LT(QFontInfo(label.font()).pixelSize(), station);
     }
     // Where the station's font fits, it stays.

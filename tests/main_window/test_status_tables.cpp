@@ -2,6 +2,8 @@
 // codes found nowhere.
 #include "main_window/status_tables.h"
 
+#include "main_window/ssqx.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -63,19 +65,19 @@ TEST(StatusTables, RowsCoverEveryPanelLabelOnceInRefreshOrder)
         std::vector<int> indexes;
     };
     const Expect expect[] = {
-        {Array::D_3W, {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13}},
-        {Array::D3WW, {0, 1, 2, 3, 4, 5, 6}},
-        {Array::D3XX, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
-        {Array::D_4W, {1, 2, 3, 5, 6, 7}},
-        {Array::D3WWP, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
-        {Array::D_1RW, {0, 1, 2, 3, 6}},
-        {Array::D_2R, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {&ssqx::D_3W, {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13}},
+        {&ssqx::D3WW, {0, 1, 2, 3, 4, 5, 6}},
+        {&ssqx::D3XX, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {&ssqx::D_4W, {1, 2, 3, 5, 6, 7}},
+        {&ssqx::D3WWP, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {&ssqx::D_1RW, {0, 1, 2, 3, 6}},
+        {&ssqx::D_2R, {0, 1, 2, 3, 4, 5, 6, 7}},
     };
     std::size_t e = 0;
     std::vector<int> got;
     auto flush = [&] {
         ASSERT_LT(e, std::size(expect));
-        EXPECT_EQ(got, expect[e].indexes) << "array " << int(expect[e].array);
+        EXPECT_EQ(got, expect[e].indexes) << "array " << e;
         got.clear();
         ++e;
     };
@@ -87,8 +89,8 @@ TEST(StatusTables, RowsCoverEveryPanelLabelOnceInRefreshOrder)
         }
         for (int i = 0; i < row.count; ++i)
             got.push_back(row.index + i);
-        EXPECT_EQ(row.form == Form::Coded, !row.codes.empty());
-        EXPECT_EQ(row.form == Form::TwoState, row.twoState != nullptr);
+        EXPECT_EQ(row.form == status::Form::Coded, !row.codes.empty());
+        EXPECT_EQ(row.form == status::Form::TwoState, row.twoState != nullptr);
     }
     flush();
     EXPECT_EQ(e, std::size(expect));

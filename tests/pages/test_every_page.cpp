@@ -17,6 +17,8 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -191,6 +193,15 @@ TEST_P(EveryParameterPage, EveryControlLiesInsideItsContainerAndNoneCoversAnothe
     expectLaidOut(page);
 }
 
-INSTANTIATE_TEST_SUITE_P(, EveryParameterPage, testing::ValuesIn(kPages, kPages + 4), nameOf);
+// The rows of every page but the one named.
+std::vector<PageRow> pagesBut(std::string_view name)
+{
+    std::vector<PageRow> rows;
+    for (const PageRow& row : kPages)
+        if (row.name != name) rows.push_back(row);
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(, EveryParameterPage, testing::ValuesIn(pagesBut("Tech")), nameOf);
 
 } // namespace

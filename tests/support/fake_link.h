@@ -1,7 +1,7 @@
 // A controller link for tests: records every call with its arguments and
 // answers from register maps the test fills, or fails as linkra does
 // without a reply. Header only, for the test folders that link vextral_app.
-// It overrides every operation the program calls.
+// It implements every operation the program calls.
 #pragma once
 
 #include "core/controller_link.h"

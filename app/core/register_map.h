@@ -1,0 +1,258 @@
+// The controller's registers as the station reads and writes them, each
+// stated once: every block with its first register and the count one read
+// takes, and every register that the poller decodes or a window shows or
+// writes, with its number, coding, range and name. Numbers are the 1-based
+// reference numbers the link takes; the poller, the pages, the main window's
+// commands and the tests all read them from here.
+#pragma once
+
+#include "core/coding.h"
+
+#include <QStringView>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace regmap {
+
+// The entries a register takes, both bounds included: tested on the number
+// as typed (Entry) or on its register value before it is made whole
+// (RegisterUnits).
+struct Range {
+    enum class Of : uint8_t { Entry, RegisterUnits };
+    double low = 0, high = 0;
+    Of of = Of::Entry;
+};
+
+struct Register {
+    int32_t number;
+    ParamCoding coding; // how an entry is written and a value read is shown
+    const char* name;
+    std::optional<Range> range = std::nullopt;
+};
+
+// The registers one read takes: `count` from `first`. `registers` are those
+// of the block that the station decodes, shows or writes, in number order.
+struct Block {
+    int32_t first;
+    int32_t count;
+    std::span<const Register> registers;
+
+    // The element of a read buffer that register `number` lands in.
+    constexpr int element(int32_t number) const { return number - first; }
+};
+
+// The register of `registers` (of a block, or the fields of a group) named
+// `name`. Not a constant expression for a name they lack, so that a lookup
+// at compile time does not compile.
+constexpr const Register& named(std::span<const Register> registers, std::string_view name)
+{
+    for (const Register& r : registers)
+        if (name == r.name) return r;
+    throw "no register of this name";
+}
+constexpr const Register& named(const Block& block, std::string_view name)
+{
+    return named(block.registers, name);
+}
+
+// True when every register of `block` lies inside it, in rising order.
+// Meant for static_assert.
+consteval bool wellFormed(const Block& block)
+{
+    int32_t last = block.first - 1;
+    for (const Register& r : block.registers) {
+        if (r.number <= last || r.number >= block.first + block.count) return false;
+        last = r.number;
+    }
+    return true;
+}
+
+// A block of `groups` groups of the same fields, one after the other from
+// `first`, each group `stride` registers long.
+struct GroupedBlock {
+    int32_t first;
+    int groups;
+    int stride;
+    std::span<const Register> fields; // number: the field's offset in its group
+
+    // Field `field` (one of `fields`) of group `group` (1-based).
+    constexpr Register at(int group, const Register& field) const
+    {
+        Register r = field;
+        r.number = first + stride * (group - 1) + field.number;
+        return r;
+    }
+    // The field of that name.
+    constexpr const Register& field(std::string_view name) const { return named(fields, name); }
+};
+
+// ---------------------------------------------------------------- the map
+
+using enum ParamCoding;
+using Of = Range::Of;
+
+// Input registers 1..16, into In3X and PVarr.
+inline constexpr Register kProcessValueRegisters[] = {
+    {1, MainScaled, "PV"},          {2, Tenths, "OP"},
+    {3, MainScaled, "SV"},          {4, MainScaled, "PV1"},
+    {5, AuxScaled, "PV2"},          {6, MainScaled, "SV1"},
+    {7, MainScaled, "SV2"},         {8, Plain, "Alarm1Type"},
+    {9, Plain, "Alarm2Type"},       {12, Hundredths, "ValveUpper"},
+    {13, Hundredths, "ValveLower"}, {14, Tenths, "Target"},
+};
+inline constexpr Block kProcessValues{1, 16, kProcessValueRegisters};
+
+// Input registers 33..40, into In3X33, made whole in place.
+inline constexpr Register kActivePidRegisters[] = {
+    {33, Plain, "Group"},   {34, MainScaled, "P1"}, {35, Plain, "I1"},  {36, Tenths, "D1"},
+    {37, MainScaled, "P2"}, {38, Plain, "I2"},      {39, Tenths, "D2"},
+};
+inline constexpr Block kActivePid{33, 8, kActivePidRegisters};
+
+// Input registers 4097..4112, into In3X4097, made whole in place.
+inline constexpr Register kProgramStatusRegisters[] = {
+    {4097, Plain, "RunState"},   {4098, MainScaled, "TargetPV"}, {4099, MainScaled, "TargetSV"},
+    {4100, Plain, "Segment"},    {4101, Plain, "SegmentLeft"},   {4102, Plain, "ProgramLeft"},
+    {4103, Plain, "CyclesDone"}, {4104, Plain, "Waiting"},       {4105, Plain, "SegmentCycles"},
+};
+inline constexpr Block kProgramStatus{4097, 16, kProgramStatusRegisters};
+
+// Holding registers 1..8, into Hold4X and Hold4XVal; the main window
+// writes them. SV1 and SV2 are checked in register units, OP as typed.
+inline constexpr Register kOperatorRegisterList[] = {
+    {2, TenthsDouble, "OP", Range{0, 100}},
+    {3, MainScaledLeading, "SV1", Range{-10000, 30000, Of::RegisterUnits}},
+    {4, MainScaledLeading, "SV2", Range{-10000, 30000, Of::RegisterUnits}},
+    {5, Plain, "Unused5"},
+    {6, Code, "SegmentJump"},
+    {7, Code, "CurrentCurve"},
+    {8, Code, "ProgramCommand"},
+};
+inline constexpr Block kOperatorRegisters{1, 8, kOperatorRegisterList};
+
+// Holding registers 0x1101..0x1110: read by the poller into Hold4353Val,
+// written by the PID-parameter page.
+inline constexpr Register kPidParameterRegisters[] = {
+    {0x1101, MainScaledLeading, "P1"},
+    {0x1102, Truncated, "I1"},
+    {0x1103, TenthsAsScaled, "D1"},
+    {0x1104, MainScaledLeading, "Hysteresis1"},
+    {0x1105, TenthsAsScaled, "Cycle1"},
+    {0x1106, MainScaledLeading, "P2"},
+    {0x1107, Truncated, "I2"},
+    {0x1108, TenthsAsScaled, "D2"},
+    {0x1109, MainScaledLeading, "Hysteresis2"},
+    {0x110A, TenthsAsScaled, "Cycle2"},
+    {0x110B, MainScaledLeading, "DeadBand"},
+    {0x110C, Truncated, "DerivativeFilter"},
+    {0x110D, Truncated, "DualPidMode"},
+    {0x110E, Truncated, "DualPidSwitch"},
+    {0x110F, TenthsAsScaled, "OvershootUp"},
+    {0x1110, TenthsAsScaled, "OvershootDown"},
+};
+inline constexpr Block kPidParameters{0x1101, 16, kPidParameterRegisters};
+
+// Holding registers 0x101..0x110 (the page reads 16, shows 8).
+inline constexpr Register kAlarmRegisters[] = {
+    {0x101, MainScaledLeading, "Alarm1Value"},
+    {0x102, MainScaledLeading, "Alarm1Hysteresis"},
+    {0x103, Truncated, "Alarm1Delay"},
+    {0x104, MainScaledLeading, "Alarm2Value"},
+    {0x105, MainScaledLeading, "Alarm2Hysteresis"},
+    {0x106, Truncated, "Alarm2Delay"},
+    {0x107, AuxScaled, "HeaterBreakValue"},
+    {0x108, TenthsAsScaled, "HeaterBreakOutput"},
+};
+inline constexpr Block kAlarmSettings{0x101, 16, kAlarmRegisters};
+
+// Holding registers 0x1401..0x1420: five groups of six fields (the read
+// takes the two registers after them as well).
+inline constexpr Register kPidGroupFields[] = {
+    {0, Truncated, "P1"}, {1, Truncated, "I1"}, {2, TenthsAsScaled, "D1"},
+    {3, Truncated, "P2"}, {4, Truncated, "I2"}, {5, TenthsAsScaled, "D2"},
+};
+inline constexpr GroupedBlock kPidGroups{0x1401, 5, 6, kPidGroupFields};
+inline constexpr Block kPidGroupBlock{kPidGroups.first, 32, {}};
+
+// Holding registers 0x1201..0x1260: the enable, then twenty groups of four
+// fields (read as 64 registers and 32 more, the last 15 unused).
+inline constexpr Register kLimitGroupEnable{0x1201, Code, "Enable"};
+inline constexpr Register kLimitGroupFields[] = {
+    {0, WholeMainScaled, "Temperature", Range{-10000, 30000}},
+    {1, Plain, "Upper", Range{0, 100}},
+    {2, Plain, "Lower", Range{0, 100}},
+    {3, Plain, "PidGroup", Range{0, 5}},
+};
+inline constexpr GroupedBlock kLimitGroups{0x1202, 20, 4, kLimitGroupFields};
+inline constexpr Block kLimitGroupFirstRead{kLimitGroupEnable.number, 64, {}};
+inline constexpr Block kLimitGroupSecondRead{kLimitGroupEnable.number + 64, 32, {}};
+
+// Holding registers 0x2001..0x2010: the twelve settings of the current
+// curve (the read takes 16).
+inline constexpr Register kCurveSettingRegisters[] = {
+    {0x2001, Code, "WaitType"},   {0x2002, MainScaledLeading, "WaitDeviation"},
+    {0x2003, Code, "TimeUnit"},   {0x2004, Plain, "Segments"},
+    {0x2005, Plain, "Runs"},      {0x2006, Code, "PowerFailure"},
+    {0x2007, Code, "StartValue"}, {0x2008, Code, "EndOutput"},
+    {0x2009, Plain, "LoopCount"}, {0x200A, Plain, "LoopFirst"},
+    {0x200B, Plain, "LoopLast"},  {0x200C, Code, "ThirdRow"},
+};
+inline constexpr Block kCurveSettings{0x2001, 16, kCurveSettingRegisters};
+
+// Holding registers 0x2011..0x20D0: 24 segments of eight registers, six
+// fields used; uploaded in three reads of 64.
+inline constexpr Register kSegmentFields[] = {
+    {0, WholeMainScaled, "Temperature", Range{-10000, 30000}},
+    {1, Plain, "Time", Range{0, 999}},
+    {2, Plain, "IO", Range{0, 1}},
+    {3, Plain, "PidGroup", Range{0, 5}},
+    {4, Plain, "LimitGroup", Range{0, 20}},
+    {5, Plain, "NAlm", Range{0, 1}},
+};
+inline constexpr GroupedBlock kCurveSegments{0x2011, 24, 8, kSegmentFields};
+inline constexpr int32_t kSegmentReadCount = 64;
+
+// Holding registers 0x1001..0x1070: the configuration, parameter i being
+// register 0x1000 + i; its rows and codings are the configuration window's.
+inline constexpr int32_t kConfigBase = 0x1000;
+constexpr int32_t configRegister(int index)
+{
+    return kConfigBase + index;
+}
+
+// Holding registers 0x1006..0x1025 into CfgReg: the unit, the input types
+// and decimal points at these elements.
+inline constexpr Block kScalingBlock{0x1006, 32, {}};
+inline constexpr int kTempUnitElement = kScalingBlock.element(0x1006);
+inline constexpr int kInType1Element = kScalingBlock.element(0x100D);
+inline constexpr int kDot1Element = kScalingBlock.element(0x1010);
+inline constexpr int kInType2Element = kScalingBlock.element(0x1018);
+inline constexpr int kDot2Element = kScalingBlock.element(0x101B);
+
+// Coils 1..16 and status inputs 1..16, each read as two bytes from 1.
+inline constexpr int32_t kFirstBit = 1;
+enum ModeCoil : int32_t { Manual = 1, ProgramRun = 2, Sv2Selected = 3, Standby = 4, AutoTune = 7 };
+
+static_assert(wellFormed(kProcessValues) && wellFormed(kActivePid) && wellFormed(kProgramStatus));
+static_assert(wellFormed(kOperatorRegisters) && wellFormed(kPidParameters));
+static_assert(wellFormed(kAlarmSettings) && wellFormed(kCurveSettings));
+
+// ---------------------------------------------------------------- use
+
+// The register value that `entry` writes to `reg`: by its coding, and empty
+// as registerValue is, or when the entry lies outside the register's range.
+std::optional<int16_t> checkedValue(const Register& reg, QStringView entry,
+                                    int32_t electricalScale = 0);
+
+// Writes checkedValue through WriteHolding; false, with nothing sent, when
+// it is empty.
+bool write(const Register& reg, QStringView entry, int32_t electricalScale = 0);
+
+// True when x lies in the range of `reg` (a register without one takes any).
+bool inRange(const Register& reg, double x);
+
+} // namespace regmap
