@@ -19,6 +19,8 @@ constexpr const char* kHelp =
     "\n"
     "environment:\n"
     "  LINKRA_COM<n>    serial device of port n (default /dev/ttyS<n-1>)\n"
+    "  LINKRA_TRACE     a file (or - for standard error) for a trace of the line: every\n"
+    "                   frame sent and received, with what the link made of it\n"
     "  VEXTRAL_DRIVES   folder of the drive letters: the recording database is\n"
     "                   $VEXTRAL_DRIVES/d/Pvlog/Rdatabj.mdb (default\n"
     "                   $XDG_DATA_HOME/vextral/drives, else ~/.local/share/vextral/drives);\n"
