@@ -5,6 +5,7 @@
 #include "server.h"
 
 #include <csignal>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
         sim::printUsage();
         return 0;
     }
+    if (options->version) return std::puts("tz7315-sim " VEXTRAL_VERSION) < 0;
     // The signals arrive through the server's signal descriptor (SIGHUP only
     // with a fault file; without, it ends the simulator as usual); a closed
     // standard output must not end the simulator.

@@ -27,7 +27,8 @@ enum Option {
     FaultFile,
     Exception,
     Slow,
-    Help
+    Help,
+    Version
 };
 
 const option kOptions[] = {
@@ -45,6 +46,7 @@ const option kOptions[] = {
     {"exception", required_argument, nullptr, Exception},
     {"slow", required_argument, nullptr, Slow},
     {"help", no_argument, nullptr, Help},
+    {"version", no_argument, nullptr, Version},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -137,7 +139,8 @@ void printUsage()
                "  --exception CODE  answer every request with this exception code\n"
                "  --slow MS         hold each reply MS milliseconds longer\n"
                "  --fault-file PATH on SIGHUP, take the faults written in PATH (as options\n"
-               "                    above; empty or missing: none) in place of those in force\n",
+               "                    above; empty or missing: none) in place of those in force\n"
+               "  --help, --version\n",
                stdout);
 }
 
@@ -170,6 +173,9 @@ std::optional<Options> parseOptions(int argc, char** argv)
             break;
         case Help:
             o.help = true;
+            break;
+        case Version:
+            o.version = true;
             break;
         case '?':
             std::fprintf(stderr, "tz7315-sim: unknown option or missing value: %s\n",

@@ -28,6 +28,7 @@ struct Options {
     // Read again on SIGHUP: its fault options replace those in force.
     std::string faultFile;
     bool help = false;
+    bool version = false;
 
     bool operator==(const Options&) const = default;
 };

@@ -107,12 +107,12 @@ bool install(const fs::path& made, const fs::path& path, bool replace)
     return !ec;
 }
 
-int usage()
+int usage(std::FILE* out = stderr)
 {
-    std::fprintf(stderr, "usage: vextral-initdb [--replace] PATH\n"
-                         "Creates the recording database PATH (and its folders). An existing\n"
-                         "file is left alone unless --replace is given.\n");
-    return 2;
+    std::fprintf(out, "usage: vextral-initdb [--replace] PATH\n"
+                      "Creates the recording database PATH (and its folders). An existing\n"
+                      "file is left alone unless --replace is given.\n");
+    return out == stderr ? 2 : 0;
 }
 
 } // namespace
@@ -122,6 +122,9 @@ int main(int argc, char** argv)
     bool replace = false;
     fs::path path;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) return usage(stdout);
+        if (std::strcmp(argv[i], "--version") == 0)
+            return std::puts("vextral-initdb " VEXTRAL_VERSION) < 0;
         if (std::strcmp(argv[i], "--replace") == 0 && !replace)
             replace = true;
         else if (path.empty() && argv[i][0] != '\0' && argv[i][0] != '-')

@@ -4,15 +4,13 @@
 #include "core/numbers.h"
 #include "core/state.h"
 #include "platform/utf8.h"
+#include "trend/value_names.h"
 
 namespace {
 
 constexpr int kClientWidth = 14220, kClientHeight = 10020;
 constexpr TwipsRect kChartArea{60, 1215, 14100, 8745};
 constexpr QRgb kValueColour = 0xFFFFC0FF;
-
-// The captions name the value beside them.
-constexpr const char* kValueCaptions[] = {"PV值", "输出OP", "SV值", "PV1值", "PV2值", "SV1值"};
 
 } // namespace
 
@@ -27,7 +25,8 @@ lsqx::lsqx()
     Label12->setFont(title);
     for (int k = 0; k < 6; ++k) {
         const int x = 60 + k * 2060;
-        Label1.add(k, addControl<QLabel>(this, {x, 645, 800, 420}, qs(kValueCaptions[k])));
+        Label1.add(k,
+                   addControl<QLabel>(this, {x, 645, 800, 420}, qs(trend::kValueNames[size_t(k)])));
         QLabel* value = D_3W.add(k, addControl<QLabel>(this, {x + 820, 645, 1180, 420}, "0"));
         setValueLook(value);
         setBackColor(value, QColor::fromRgb(kValueColour));

@@ -108,6 +108,14 @@ Verdict fail(int32_t result, bool answered)
     return {{false, 0, result}, answered};
 }
 
+// A refused read that still was the device's answer, so that no other is on its way: an
+// exception reply, or the reply itself spoiled on the line (its length, its head, a wrong CRC).
+bool answerRefused(const Transaction& t, Read read)
+{
+    return read == Read::Exception ||
+           (read == Read::BadCrc && answersRequest(t.request, RxBuffer, t.lastRead));
+}
+
 // A reply taken on a later send may be the late answer to the first one, and then the device
 // answers the later send too. That second answer must not become the next request's reply: it
 // is awaited as long again as the reply took after the first send, with the first time-out as
@@ -130,7 +138,7 @@ Verdict exact(Transaction& t, Read read)
     if (read == Read::Taken) return acceptResent(t);
     if (read == Read::BadCrc && t.params.CheckReplyCrc) read = exchange(t, 0, CrcRetryTimeoutMs);
     if (read == Read::Taken) return acceptResent(t);
-    return fail(COMM_FAIL, read == Read::Exception);
+    return fail(COMM_FAIL, answerRefused(t, read));
 }
 
 Verdict minimum(const Transaction& t, Read read)
@@ -143,7 +151,7 @@ Verdict minimum(const Transaction& t, Read read)
     case Read::WrongReply: // another maker's device may answer with another code
         return fail(t.params.MismatchResult, t.params.Acceptance == AcceptRule::Minimum);
     default:
-        return fail(COMM_FAIL, false);
+        return fail(COMM_FAIL, answerRefused(t, read));
     }
 }
 

@@ -1,40 +1,21 @@
 // vextral-initdb, run as the run command runs it.
+#include "program_run.h"
 #include "temp_db.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sstream>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
 // Runs vextral-initdb with `args` and returns its exit status (-1 when it
-// did not exit normally); what it says on standard output goes to `out`, on
-// standard error to /dev/null.
-int runInitdb(std::vector<std::string> args, const std::string& out = "/dev/null")
+// did not exit normally); what it says on standard output goes to `said`.
+int runInitdb(const std::vector<std::string>& args, std::string* said = nullptr)
 {
-    args.insert(args.begin(), VEXTRAL_INITDB_PATH);
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int status = 0;
-    const bool ran =
-        posix_spawn(&pid, VEXTRAL_INITDB_PATH, &quiet, nullptr, argv.data(), environ) == 0 &&
-        waitpid(pid, &status, 0) == pid;
-    posix_spawn_file_actions_destroy(&quiet);
-    return ran && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const ProgramRun run = runProgram(VEXTRAL_INITDB_PATH, args);
+    if (said) *said = run.out;
+    return run.status;
 }
 
 // 1 when SQLite finds the file sound.
@@ -135,12 +116,10 @@ TEST(Initdb, MakesAMissingFileWithoutTheCompanionsOfARemovedOne)
     std::ofstream(file + "-journal") << "hot";
     std::filesystem::remove(file);
 
-    const std::string said = (db.drives() / "said").string();
-    ASSERT_EQ(runInitdb({file}, said), 0);
-    std::stringstream out;
-    out << std::ifstream(said).rdbuf();
+    std::string said;
+    ASSERT_EQ(runInitdb({file}, &said), 0);
     for (const char* end : {"-wal", "-shm", "-journal"}) {
-        EXPECT_NE(out.str().find("removed " + file + end), std::string::npos) << out.str();
+        EXPECT_NE(said.find("removed " + file + end), std::string::npos) << said;
         EXPECT_FALSE(std::filesystem::exists(file + end)) << end;
     }
     EXPECT_EQ(db.value(kIntegrityOk), 1);
@@ -155,9 +134,9 @@ TEST(Initdb, MakesAMissingFileWithoutTheCompanionsOfARemovedOne)
 
     // An existing file keeps its companions, and nothing is said.
     std::ofstream(file + "-journal") << "its own";
-    ASSERT_EQ(runInitdb({file}, said), 1);
+    ASSERT_EQ(runInitdb({file}, &said), 1);
     EXPECT_TRUE(std::filesystem::exists(file + "-journal"));
-    EXPECT_EQ(std::filesystem::file_size(said), 0u);
+    EXPECT_EQ(said, "");
     std::filesystem::remove(file + "-journal");
 }
 

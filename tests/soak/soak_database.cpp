@@ -204,11 +204,18 @@ std::optional<std::string> SoakDatabase::integrity() const
 
 bool SoakDatabase::recordedSeconds(int64_t first, int64_t last, std::set<int64_t>& seconds) const
 {
+    return eachRecord(first, last,
+                      [&](int64_t second, const std::vector<double>&) { seconds.insert(second); });
+}
+
+bool SoakDatabase::eachRecord(int64_t first, int64_t last, const RecordVisit& visit) const
+{
     if (!reading()) return false;
     sqlite3_stmt* select = nullptr;
     // On the index of (w_date, w_time), half a second wider on each side.
     bool ok = sqlite3_prepare_v2(reader_,
-                                 "select w_date, w_time from pv_data where (w_date, w_time) "
+                                 "select w_date, w_time, w_pv, w_op, w_sv, w_pv1, w_pv2, w_sv1, "
+                                 "w_sv2, w_alm1 from pv_data where (w_date, w_time) "
                                  "between (?, ?) and (?, ?)",
                                  -1, &select, nullptr) == SQLITE_OK;
     if (ok) {
@@ -217,10 +224,16 @@ bool SoakDatabase::recordedSeconds(int64_t first, int64_t last, std::set<int64_t
         sqlite3_bind_double(select, 3, dayNumberOf(last));
         sqlite3_bind_double(select, 4, (timeOfDayOf(last) + 0.5) / 86400);
         int rc;
+        std::vector<double> values(8);
         while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
             const int64_t s =
                 secondsOf(sqlite3_column_double(select, 0), sqlite3_column_double(select, 1));
-            if (s >= first && s <= last) seconds.insert(s);
+            if (s < first || s > last) continue;
+            for (int k = 0; k < 8; ++k)
+                values[size_t(k)] = sqlite3_column_type(select, 2 + k) == SQLITE_NULL
+                                        ? std::nan("")
+                                        : sqlite3_column_double(select, 2 + k);
+            visit(s, values);
         }
         ok = rc == SQLITE_DONE;
     }

@@ -7,9 +7,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -39,6 +41,10 @@ public:
     // The clock seconds (since 1970) from `first` to `last` that hold a
     // pv_data row go into `seconds`; false when the file cannot be read now.
     bool recordedSeconds(int64_t first, int64_t last, std::set<int64_t>& seconds) const;
+    // Each pv_data row from `first` to `last`: its clock second and its eight
+    // values in the order of the columns (NaN for NULL); false as above.
+    using RecordVisit = std::function<void(int64_t second, const std::vector<double>& values)>;
+    bool eachRecord(int64_t first, int64_t last, const RecordVisit& visit) const;
     // The rows of either ring that hold a failure value as a reading (-8888,
     // as every decimal point decodes it); empty when the file cannot be read now.
     std::optional<int> failureReadings() const;

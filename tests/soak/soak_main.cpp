@@ -16,6 +16,7 @@
 #include "soak_database.h"
 #include "soak_measure.h"
 #include "soak_station.h"
+#include "soak_values.h"
 
 #include "core/met1.h"
 #include "core/state.h"
@@ -153,6 +154,15 @@ struct Bound {
     bool bySpeed = false; // follows the machine's speed: only printed with --any-speed
 };
 
+// A count never taken: line and database did not settle at rest within its wait.
+std::string descriptorText(int then, int atEnd)
+{
+    const auto count = [](int n) {
+        return n == INT_MAX ? std::string("not counted (never settled)") : std::to_string(n);
+    };
+    return "descriptors " + count(atEnd) + " at the end, " + count(then) + " then";
+}
+
 double mb(long kb)
 {
     return kb / 1024.0;
@@ -180,6 +190,11 @@ private:
     void onPollTick();
     void onTrendLoad();
     void checkScaling(int64_t now);
+    void judgeValues(int64_t now, bool cycleRun);
+    void judgeRecords(int64_t now);
+    std::vector<Bound> valueBounds() const;
+    bool lineSettled(int64_t now) const;
+    bool databaseSettled() const;
     void checkReadings();
     void checkFile();
     bool clean(int64_t fromMs, int64_t toMs, std::optional<Track> track = {}) const;
@@ -215,6 +230,9 @@ private:
     int scalingChecks_ = 0;
     int scalingWrong_ = 0;
     std::string firstScalingWrong_;
+    int64_t lastTrendLoad_ = 0;
+    BlockJudge values_;
+    int64_t judgedTo_ = 0;    // records up to this second have been judged
     int failureReadings_ = 0; // rows holding a failure value as a reading, in every file
     int readingChecks_ = 0;
     int filesChecked_ = 0;
@@ -293,7 +311,7 @@ void Run::opened()
 {
     loadedForm<ssqx>()->Command9->click();
     t0_ = nowMs();
-    collectedTo_ = t0_ / 1000 - 1;
+    collectedTo_ = judgedTo_ = t0_ / 1000 - 1;
     for (int m = 0; m < minutes_; ++m)
         for (const Span& s : kRound) {
             events_.push_back({t0_ + m * kRoundMs + s.atS * 1000, s.fault, true});
@@ -318,15 +336,18 @@ void Run::tick()
     const int64_t now = nowMs();
     // Before a removal: the records so far are in the file that goes.
     collectRecords(now);
+    judgeRecords(now);
     while (nextEvent_ < events_.size() && events_[nextEvent_].dueMs <= now)
         apply(events_[nextEvent_++], now);
     const int64_t baselineAt = t0_ + (minutes_ > 1 ? kRoundMs : kShortBaselineMs);
     const int64_t endAt = t0_ + minutes_ * kRoundMs;
     // A figure not yet taken (no moment at rest in its seconds) is taken at the next one.
     if (operator_.atRest()) {
-        if (now >= baselineAt - kSettleMs && (now < baselineAt || baseline_.fds == INT_MAX))
-            baseline_.take();
-        if (now >= endAt - kSettleMs) end_.take();
+        if (lineSettled(now) && databaseSettled()) {
+            if (now >= baselineAt - kSettleMs && (now < baselineAt || baseline_.fds == INT_MAX))
+                baseline_.take();
+            if (now >= endAt - kSettleMs) end_.take();
+        }
         if (now >= t0_ + (minute_ + 1) * kRoundMs - kSettleMs) minuteEnd_.take();
     }
     if (minute_ < minutes_ && now >= t0_ + (minute_ + 1) * kRoundMs) {
@@ -396,6 +417,10 @@ void Run::onLoopTick()
     }
     lastLoopTick_ = lastAnyLoopTick_ = now;
     checkScaling(now);
+    // Between the poll's ticks: a cycle has run since the line was back once one has ended.
+    const Met1* poller = loadedForm<Met1>();
+    judgeValues(now, pollsSinceLineBack_ >= 2 ||
+                         (pollsSinceLineBack_ == 1 && poller && !poller->Timer1.isTicking()));
 }
 
 void Run::onPollTick()
@@ -403,6 +428,8 @@ void Run::onPollTick()
     if (!t0_) return;
     ++now_.polls;
     ++pollsSinceLineBack_;
+    // The cycle that begins now has not run yet.
+    judgeValues(nowMs(), pollsSinceLineBack_ >= 2);
 }
 
 // A new trend window starts a loop of its own.
@@ -410,6 +437,7 @@ void Run::onTrendLoad()
 {
     lastLoopTick_ = 0;
     const int64_t now = nowMs();
+    lastTrendLoad_ = now;
     for (FaultWindow& w : windows_)
         if (kFaults[w.fault].track == Track::Database && now >= w.fromMs &&
             (w.toMs == INT64_MAX || now <= w.toMs + kGraceMs))
@@ -429,6 +457,74 @@ void Run::checkScaling(int64_t now)
         firstScalingWrong_ = "PV register " + std::to_string(In3X[0]) + " shown as " +
                              std::to_string(PVarr[0]) + " at " +
                              std::to_string((now - t0_) / 1000) + " s";
+}
+
+// The descriptors are compared in a state that any speed reaches: the line
+// open on the simulator's pseudo-terminal and a whole poll cycle run since the
+// last line fault (the link opens a device that came back at its next call).
+bool Run::lineSettled(int64_t now) const
+{
+    return !faultOn(Track::Line, now) && pollsSinceLineBack_ >= 2 &&
+           descriptorOpenOn(sim.link().toStdString());
+}
+
+// And the database as after the last database fault: since its end a record
+// has been written and the trend window shown now has been opened (one that
+// met the fault holds no connection, or one on the removed file, until then).
+bool Run::databaseSettled() const
+{
+    if (descriptorOnRemovedFile()) return false;
+    int64_t lastEndMs = 0;
+    for (const FaultWindow& w : windows_)
+        if (kFaults[w.fault].track == Track::Database) {
+            if (w.toMs == INT64_MAX) return false;
+            lastEndMs = std::max(lastEndMs, w.toMs);
+        }
+    return !recorded_.empty() && *recorded_.rbegin() * 1000 > lastEndMs &&
+           lastTrendLoad_ > lastEndMs;
+}
+
+// A value that the windows show or the recorder writes belongs to its own
+// block, whatever the line does: judged at each tick of the loop and of the
+// poller once a whole poll cycle on a clean line (`cycleRun`) has shown every
+// block.
+void Run::judgeValues(int64_t now, bool cycleRun)
+{
+    if (!values_.hasClean()) {
+        // The records of this second may still hold the image before the first poll.
+        if (!faultOn(Track::Line, now) && cycleRun && values_.takeClean())
+            judgedTo_ = std::max(judgedTo_, now / 1000);
+        return;
+    }
+    values_.judgeShown(std::to_string((now - t0_) / 1000) + " s");
+}
+
+// Each record once; those written up to the second the clean values were
+// taken in (the image before the first poll among them) are passed over.
+void Run::judgeRecords(int64_t now)
+{
+    const int64_t last = now / 1000 - 1;
+    if (last <= judgedTo_) return;
+    if (!values_.hasClean()) {
+        judgedTo_ = last;
+        return;
+    }
+    const auto judge = [this](int64_t s, const std::vector<double>& values) {
+        values_.judgeRecord(values, "the record of " + std::to_string(s - t0_ / 1000) + " s");
+    };
+    if (db.eachRecord(judgedTo_ + 1, last, judge) || faultOn(Track::Database, now))
+        judgedTo_ = last;
+}
+
+std::vector<Bound> Run::valueBounds() const
+{
+    const std::string judged = std::to_string(values_.shownJudged()) + " images and " +
+                               std::to_string(values_.recordsJudged()) + " records";
+    return {{"values of their own blocks: " +
+                 (values_.wrong() ? std::to_string(values_.wrong()) + " out of place in " + judged +
+                                        ", first " + values_.firstWrong()
+                                  : judged + " right"),
+             values_.wrong() == 0 && (anySpeed_ || values_.shownJudged() > 0)}};
 }
 
 // Before its file goes, and at the end: no failure value recorded as a reading.
@@ -573,9 +669,7 @@ void Run::finish(int64_t now)
                                    std::to_string(end_.heapKb) + " kB at the end)"
                              : " (not bounded under AddressSanitizer)"),
          !kMemoryBounded || kb - baseline_.kb < kMemoryGrowthKb},
-        {"descriptors " + std::to_string(fds) + " at the end, " + std::to_string(baseline_.fds) +
-             " then",
-         fds == baseline_.fds},
+        {descriptorText(baseline_.fds, fds), fds == baseline_.fds && fds != INT_MAX},
         {"records missing outside faults: at most " + std::to_string(worstMissing_) +
              " in a minute (bound " + std::to_string(kMissingRecordsPerMinute) + ")",
          worstMissing_ <= kMissingRecordsPerMinute, true},
@@ -607,6 +701,8 @@ void Run::finish(int64_t now)
         {"alive at the end: " + alive(now), alive(now) == "alive"},
     };
     for (Bound& b : saidBounds())
+        bounds.push_back(std::move(b));
+    for (Bound& b : valueBounds())
         bounds.push_back(std::move(b));
     int failed = 0;
     int judged = 0;

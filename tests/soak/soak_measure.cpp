@@ -73,6 +73,23 @@ std::vector<std::string> descriptorTargets()
     return targets;
 }
 
+bool descriptorOpenOn(const std::string& path)
+{
+    char target[4096] = {};
+    if (!realpath(path.c_str(), target)) return false;
+    const std::string suffix = std::string(" -> ") + target;
+    for (const std::string& t : descriptorTargets())
+        if (t.ends_with(suffix)) return true;
+    return false;
+}
+
+bool descriptorOnRemovedFile()
+{
+    for (const std::string& t : descriptorTargets())
+        if (t.ends_with(" (deleted)")) return true;
+    return false;
+}
+
 StderrCapture::StderrCapture()
 {
     std::fflush(stderr);

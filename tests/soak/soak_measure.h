@@ -27,6 +27,10 @@ long heapInUseKb();
 // ("3 -> /dev/pts/4"), to tell which are new.
 int openDescriptors();
 std::vector<std::string> descriptorTargets();
+// Whether a descriptor of this process names the file that `path` leads to.
+bool descriptorOpenOn(const std::string& path);
+// Whether a descriptor of this process names a file that has been removed.
+bool descriptorOnRemovedFile();
 
 // Standard error goes through a pipe from construction to stop(): each line
 // is kept with the time it came and passed on to the real standard error.
