@@ -105,9 +105,10 @@ consteval bool settingsInOrder()
 }
 static_assert(settingsInOrder());
 
-// The setting whose button `click` handles; a handler that no setting has
-// does not compile.
-consteval const Setting& settingOfClick(void (Tech::*click)())
+// The setting whose button `click` handles; every handler has one (the list
+// tests press each). Not evaluated at compile time: the undefined-behaviour
+// sanitizer makes a comparison of member pointers no constant expression.
+constexpr const Setting& settingOfClick(void (Tech::*click)())
 {
     for (const Setting& s : kSettings)
         if (s.button.click == click) return s;
