@@ -145,8 +145,8 @@ std::unique_ptr<RecordReader> RecordReader::open(const fs::path& file, const tre
     return reader;
 }
 
-// Part 1 of the ring's order is the ids after the newest (the lap before),
-// part 2 those up to it; each in the order of the ids.
+// The ring's order has two runs: first the ids after the newest (the lap
+// before), then those up to it; each in the order of the ids.
 bool RecordReader::prepare(int part, std::string& why)
 {
     sqlite3_finalize(rows_);
