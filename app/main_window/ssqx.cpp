@@ -47,6 +47,7 @@ constexpr Member kMembers[] = {
     {"D_4W", &ssqx::D_4W},     {"D3WWP", &ssqx::D3WWP},     {"D_1RW", &ssqx::D_1RW},
     {"D_2R", &ssqx::D_2R},     {"Label1", &ssqx::Label1},   {"Label2", &ssqx::Label2},
     {"Label3", &ssqx::Label3}, {"Label12", &ssqx::Label12}, {"Label13", &ssqx::Label13},
+    {"Label14", &ssqx::Label14},
 
     {"Combo1", &ssqx::Combo1}, {"Combo2", &ssqx::Combo2}, {"Combo3", &ssqx::Combo3},
     {"Combo4", &ssqx::Combo4}, {"Combo5", &ssqx::Combo5}, {"Combo6", &ssqx::Combo6},
@@ -112,6 +113,9 @@ void styleLabel(QLabel* label, const ssqx_layout::Placement& place)
     case Kind::Clock:
         MainTrend::setClockLook(label);
         break;
+    case Kind::Notice:
+        MainTrend::setNoticeLook(label);
+        break;
     default:
         // Top-aligned as a caption label is, so a trailing line break only adds an empty line.
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -161,7 +165,8 @@ ssqx::ssqx() : trend_(std::make_unique<MainTrend>())
                          &Label2(9),
                          &Label2(10),
                          {&D_3W(0), &D_3W(1), &D_3W(2), &D_3W(3), &D_3W(4), &D_3W(5)},
-                         {area.Left, area.Top, area.Width, area.Height}}));
+                         {area.Left, area.Top, area.Width, area.Height},
+                         Label14}));
     setKeyPreview(true);
     centerOnScreen(this);
 }
@@ -215,7 +220,8 @@ QWidget* ssqx::create(const ssqx_layout::Placement& place, int i, QWidget* paren
     case Kind::Label:
     case Kind::Value:
     case Kind::BigValue:
-    case Kind::Clock: {
+    case Kind::Clock:
+    case Kind::Notice: {
         auto* label = new QLabel(caption, parent);
         styleLabel(label, place);
         return label;
