@@ -103,6 +103,28 @@ double element(status::Source source, int k)
     return 0;
 }
 
+// Whether the last read of a lamp row's source failed.
+bool readFailed(status::Source source)
+{
+    if (source == status::Source::CoilSt) return ModeCoilsFailed;
+    if (source == status::Source::DinSt) return StatusInputsFailed;
+    return false;
+}
+
+// A lamp of unknown state is disabled, which greys its text, on the grey of
+// its disabled colours; its own colours stay in the others and come back
+// when it is enabled again.
+void setLampKnown(QLabel* label, bool known)
+{
+    if (!known) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Disabled, label->backgroundRole(),
+                         QColor::fromRgb(status::UNKNOWN_COLOR));
+        label->setPalette(palette);
+    }
+    label->setEnabled(known);
+}
+
 void styleLabel(QLabel* label, const ssqx_layout::Placement& place)
 {
     switch (place.kind) {
@@ -375,6 +397,7 @@ void ssqx::showRow(QLabel* label, const status::Row& row, double value)
         if (look.visible) label->setVisible(*look.visible);
         if (look.color) setBackColor(label, QColor::fromRgb(*look.color));
         if (look.text) label->setText(qs(look.text));
+        setLampKnown(label, !readFailed(row.source));
         return;
     }
     }
