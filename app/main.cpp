@@ -24,7 +24,7 @@ constexpr const char* kHelp =
     "  VEXTRAL_DRIVES   folder of the drive letters: the recording database is\n"
     "                   $VEXTRAL_DRIVES/d/Pvlog/Rdatabj.mdb (default\n"
     "                   $XDG_DATA_HOME/vextral/drives, else ~/.local/share/vextral/drives);\n"
-    "                   vextral-initdb makes it\n";
+    "                   made there when it is missing, as vextral-initdb makes it\n";
 
 } // namespace
 

@@ -62,9 +62,9 @@ void Met1::Timer1_Timer()
     yieldEvents();
     readPidParameters();
     yieldEvents();
-    readBits(&ControllerLink::Get_1X_B16, DinSt);
+    readBits(&ControllerLink::Get_1X_B16, DinSt, StatusInputsFailed);
     yieldEvents();
-    readBits(&ControllerLink::Get_0X_B16, CoilSt);
+    readBits(&ControllerLink::Get_0X_B16, CoilSt, ModeCoilsFailed);
 }
 
 void Met1::setPolling(bool on)
@@ -124,13 +124,14 @@ void Met1::readPidParameters()
     decodeInto(Hold4353Val, PidRaw, regmap::kPidParameters);
 }
 
-void Met1::readBits(BitRead read, std::array<int32_t, 101>& target)
+void Met1::readBits(BitRead read, std::array<int32_t, 101>& target, bool& failed)
 {
     // Bits need no scaling; a failed read still puts the scaling in doubt.
     if ((controllerLink().*read)(PortNo, SlaveAddr, regmap::kFirstBit, BitBuf.data()) ==
         LINKRA_COMM_FAIL)
         scalingInDoubt_ = true;
-    if (BitBuf[0] < 0 || BitBuf[0] > 255) return;
+    failed = BitBuf[0] < 0 || BitBuf[0] > 255;
+    if (failed) return;
     D_Byte(static_cast<uint8_t>(BitBuf[0]));
     for (int k = 0; k < 8; ++k)
         target[k] = Bits[k];

@@ -63,6 +63,6 @@ private:
     void readPidParameters();
     using BitRead = int32_t (ControllerLink::*)(int32_t, int32_t, int32_t, int32_t*);
     // A 16-bit bit read from 1 whose first byte, when it lies in 0..255,
-    // becomes elements 0..7 of `target`.
-    void readBits(BitRead read, std::array<int32_t, 101>& target);
+    // becomes elements 0..7 of `target`; `failed` tells whether it did not.
+    void readBits(BitRead read, std::array<int32_t, 101>& target, bool& failed);
 };

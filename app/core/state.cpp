@@ -16,6 +16,8 @@ std::array<float, 51> Hold4353Val{};
 std::array<int32_t, 101> DinSt{};
 std::array<int32_t, 101> CoilSt{};
 bool ProcessValuesRead = false;
+bool StatusInputsFailed = false;
+bool ModeCoilsFailed = false;
 
 std::array<int32_t, 33> CfgReg{};
 int32_t TempUnit = 0;
@@ -49,6 +51,7 @@ void resetProcessState()
     DinSt = {};
     CoilSt = {};
     ProcessValuesRead = false;
+    StatusInputsFailed = ModeCoilsFailed = false;
     CfgReg = {};
     TempUnit = InType1 = Dot1 = InType2 = Dot2 = 0;
     YSpan = YMin = YMax = 0;

@@ -30,6 +30,11 @@ extern std::array<int32_t, 101> CoilSt;   // mode coils 1.. as 0/1
 // a valid reply (the block then holds COMM_FAIL) and while the line is
 // closed, so that no failure value is recorded or drawn as a reading.
 extern bool ProcessValuesRead;
+// Whether the last read of the status inputs or of the mode coils gave no
+// byte: DinSt and CoilSt then keep the bits of the read before, which the
+// panel shows as unknown until a read is answered again.
+extern bool StatusInputsFailed;
+extern bool ModeCoilsFailed;
 
 // Scaling block (holding registers 0x1006..0x1025) and the selectors copied
 // from it by the poller and the configuration window.

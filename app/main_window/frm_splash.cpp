@@ -5,6 +5,8 @@
 #include "main_window/ssqx.h"
 #include "platform/twips.h"
 #include "record/mscom.h"
+#include "record/recording.h"
+#include "record/recording_file.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -28,6 +30,8 @@ frmSplash::frmSplash()
 void frmSplash::Form_Load()
 {
     YSpan = 1500;
+    // Before any window opens it: a first start finds no database.
+    RecordingFile(kRecordingConnection).makeIfMissing("was missing");
     Timer2.setEnabled(true);
     // A close request before the hand-over would leave the process without
     // a window, a poller or a recorder.

@@ -47,6 +47,7 @@ constexpr Member kMembers[] = {
     {"D_4W", &ssqx::D_4W},     {"D3WWP", &ssqx::D3WWP},     {"D_1RW", &ssqx::D_1RW},
     {"D_2R", &ssqx::D_2R},     {"Label1", &ssqx::Label1},   {"Label2", &ssqx::Label2},
     {"Label3", &ssqx::Label3}, {"Label12", &ssqx::Label12}, {"Label13", &ssqx::Label13},
+    {"Label14", &ssqx::Label14},
 
     {"Combo1", &ssqx::Combo1}, {"Combo2", &ssqx::Combo2}, {"Combo3", &ssqx::Combo3},
     {"Combo4", &ssqx::Combo4}, {"Combo5", &ssqx::Combo5}, {"Combo6", &ssqx::Combo6},
@@ -102,6 +103,28 @@ double element(status::Source source, int k)
     return 0;
 }
 
+// Whether the last read of a lamp row's source failed.
+bool readFailed(status::Source source)
+{
+    if (source == status::Source::CoilSt) return ModeCoilsFailed;
+    if (source == status::Source::DinSt) return StatusInputsFailed;
+    return false;
+}
+
+// A lamp of unknown state is disabled, which greys its text, on the grey of
+// its disabled colours; its own colours stay in the others and come back
+// when it is enabled again.
+void setLampKnown(QLabel* label, bool known)
+{
+    if (!known) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Disabled, label->backgroundRole(),
+                         QColor::fromRgb(status::UNKNOWN_COLOR));
+        label->setPalette(palette);
+    }
+    label->setEnabled(known);
+}
+
 void styleLabel(QLabel* label, const ssqx_layout::Placement& place)
 {
     switch (place.kind) {
@@ -111,6 +134,9 @@ void styleLabel(QLabel* label, const ssqx_layout::Placement& place)
         break;
     case Kind::Clock:
         MainTrend::setClockLook(label);
+        break;
+    case Kind::Notice:
+        MainTrend::setNoticeLook(label);
         break;
     default:
         // Top-aligned as a caption label is, so a trailing line break only adds an empty line.
@@ -161,7 +187,8 @@ ssqx::ssqx() : trend_(std::make_unique<MainTrend>())
                          &Label2(9),
                          &Label2(10),
                          {&D_3W(0), &D_3W(1), &D_3W(2), &D_3W(3), &D_3W(4), &D_3W(5)},
-                         {area.Left, area.Top, area.Width, area.Height}}));
+                         {area.Left, area.Top, area.Width, area.Height},
+                         Label14}));
     setKeyPreview(true);
     centerOnScreen(this);
 }
@@ -215,7 +242,8 @@ QWidget* ssqx::create(const ssqx_layout::Placement& place, int i, QWidget* paren
     case Kind::Label:
     case Kind::Value:
     case Kind::BigValue:
-    case Kind::Clock: {
+    case Kind::Clock:
+    case Kind::Notice: {
         auto* label = new QLabel(caption, parent);
         styleLabel(label, place);
         return label;
@@ -369,6 +397,7 @@ void ssqx::showRow(QLabel* label, const status::Row& row, double value)
         if (look.visible) label->setVisible(*look.visible);
         if (look.color) setBackColor(label, QColor::fromRgb(*look.color));
         if (look.text) label->setText(qs(look.text));
+        setLampKnown(label, !readFailed(row.source));
         return;
     }
     }

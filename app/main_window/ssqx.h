@@ -74,6 +74,7 @@ public:
     ControlArray<QLabel> D_3W, D3WW, D3XX, D_4W, D3WWP, D_1RW, D_2R;
     // Captions and clock.
     ControlArray<QLabel> Label1, Label2, Label3, Label12, Label13;
+    QLabel* Label14; // "Not recording: ..." while the recorder cannot record
     ControlArray<QLineEdit> T_3RW;
     ControlArray<OptionButton> Option2;
     ComboBox *Combo1, *Combo2, *Combo3, *Combo4, *Combo5, *Combo6;

@@ -22,6 +22,7 @@ enum class Kind {
     Value,    // value label of the status panel: framed, coloured, centred
     BigValue, // a value label in the large bold font
     Clock,    // the date and time labels
+    Notice,   // the "not recording" label, hidden while the recorder records
     Button,   // command button
     Combo,    // editable drop-down list
     Option,   // option button
@@ -168,6 +169,9 @@ inline constexpr Placement kPlacements[] = {
      .rect = {16800, 9420, 1300, 300}, .step = {.dy = 330}, .captions = "阀门上限|阀门下限|TARGE Value"},
     {.kind = K::Value, .name = "D_3W", .first = 11, .count = 3,
      .rect = {18140, 9420, 1180, 300}, .step = {.dy = 330}, .captions = "0", .back = kPink},
+
+    // Below the program commands: what keeps the recorder from recording.
+    {.kind = K::Notice, .name = "Label14", .rect = {14220, 10290, 2520, 735}},
 };
 // clang-format on
 static_assert(layout_table::parentsComeFirst(kPlacements));

@@ -19,6 +19,9 @@ using Rgb = std::uint32_t; // 0xRRGGBB
 
 inline constexpr Rgb ALARM_COLOR = 0xFFC0C0;  // active: alarm type set, input on, coil set
 inline constexpr Rgb NORMAL_COLOR = 0xC0FFFF; // inactive
+// A lamp (mode coil, status input) whose last read failed: it keeps its last
+// text, greyed on this colour, until a read is answered again.
+inline constexpr Rgb UNKNOWN_COLOR = 0xD0D0D0;
 
 // A label array of the panel: the main window's member.
 using Array = ControlArray<QLabel> ssqx::*;

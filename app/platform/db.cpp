@@ -1,5 +1,6 @@
 #include "db.h"
 
+#include "db_make.h"
 #include "db_path.h"
 #include "db_sql.h"
 
@@ -57,14 +58,19 @@ bool DbConnection::open(std::string_view connectionString)
 {
     close();
     dataSource_ = connectionStringValue(connectionString, "Data Source");
-    if (dataSource_.empty()) return failOpen("the connection string names no Data Source");
+    if (dataSource_.empty())
+        return failOpen("the connection string names no Data Source", SQLITE_CANTOPEN);
     std::string why;
     const auto path = mapWindowsPath(dataSource_, why);
-    if (!path) return failOpen("the path cannot be mapped onto this machine: " + why);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(*path, ec))
-        return failOpen("the file " + path->string() +
-                        " does not exist; vextral-initdb creates it");
+    if (!path)
+        return failOpen("the path cannot be mapped onto this machine: " + why, SQLITE_CANTOPEN);
+    const PathKind kind = pathKind(*path);
+    if (kind == PathKind::Missing)
+        return failOpen("the file " + path->string() + " does not exist", SQLITE_CANTOPEN);
+    if (kind != PathKind::File)
+        return failOpen(path->string() + " is " + std::string(pathKindText(kind)) +
+                            ", not a database file",
+                        SQLITE_CANTOPEN);
     path_ = *path;
     db_ = openFile();
     if (!db_) return false;
@@ -72,13 +78,47 @@ bool DbConnection::open(std::string_view connectionString)
     return true;
 }
 
-// Opens path_ in WAL mode with the busy time-out; nullptr (reported) when it
-// cannot be opened or is no database.
-sqlite3* DbConnection::openFile()
+// Whether the file at `path` has a table of a recording database. It is
+// asked on a read-only connection of its own, so that another program's file
+// is not touched at all: not switched to WAL, not written, not rolled back.
+// SQLITE_OK when it is one, else the code with the reason in `why`.
+static int checkRecordingDatabase(const std::filesystem::path& path, std::string& why)
 {
     sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::string found;
+    if (rc == SQLITE_OK) {
+        std::string names;
+        for (const char* table : kRecordingTables)
+            names.append(names.empty() ? "'" : ",'").append(table).append("'");
+        const std::string sql = "select count(*) from sqlite_master where type='table' and "
+                                "name collate nocase in (" +
+                                names + ")";
+        rc = pragma(db, sql.c_str(), found);
+    }
+    if (rc != SQLITE_OK) {
+        why = found.empty() ? sqlite3_errmsg(db) : found;
+    } else if (found == "0") {
+        why = "it is not a recording database (it has no sl_void, pv_data and Lpv_wdjl); it is "
+              "left as it is";
+        rc = SQLITE_NOTADB;
+    }
+    sqlite3_close_v2(db);
+    return rc;
+}
+
+// Opens path_ in WAL mode with the busy time-out; nullptr (reported) when it
+// cannot be opened or is no recording database.
+sqlite3* DbConnection::openFile()
+{
+    std::string why;
+    if (const int rc = checkRecordingDatabase(path_, why); rc != SQLITE_OK) {
+        failOpen(why, rc);
+        return nullptr;
+    }
+    sqlite3* db = nullptr;
     if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        failOpen(sqlite3_errmsg(db));
+        failOpen(sqlite3_errmsg(db), sqlite3_errcode(db));
         sqlite3_close_v2(db);
         return nullptr;
     }
@@ -87,14 +127,15 @@ sqlite3* DbConnection::openFile()
     std::string mode;
     const int rc = pragma(db, "PRAGMA journal_mode=WAL", mode);
     if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) {
-        failOpen(mode);
+        failOpen(mode, rc);
         sqlite3_close_v2(db);
         return nullptr;
     }
     // Without WAL the database still works, only readers and the writer may
     // then wait for one another.
     if (rc != SQLITE_OK || mode != "wal")
-        reportFailure("switch to WAL mode", "", rc != SQLITE_OK ? mode : "the mode stays " + mode);
+        reportFailure("switch to WAL mode", "", rc != SQLITE_OK ? mode : "the mode stays " + mode,
+                      rc);
     // Every committed row reaches the disk before the update returns.
     std::string ignored;
     pragma(db, "PRAGMA synchronous=FULL", ignored);
@@ -115,9 +156,9 @@ void DbConnection::regainWrite()
     reportSuccess("open", "");
 }
 
-bool DbConnection::failOpen(std::string_view reason)
+bool DbConnection::failOpen(std::string_view reason, int code)
 {
-    reportFailure("open", "", reason);
+    reportFailure("open", "", reason, code);
     return false;
 }
 
@@ -128,8 +169,9 @@ void DbConnection::close()
 }
 
 void DbConnection::reportFailure(std::string_view operation, std::string_view table,
-                                 std::string_view reason)
+                                 std::string_view reason, int code)
 {
+    lastError_ = code & 0xff;
     std::string key = std::string(operation) + '\n' + std::string(table) + '\n';
     if (!standingFaults_.insert(key + std::string(reason)).second) return;
     std::string what = std::string(operation);
@@ -176,7 +218,7 @@ bool DbRecordset::fetch(std::string_view text, bool rowidFirst)
     int rc = sqlite3_prepare_v2(db, text.data(), int(text.size()), &s.stmt, nullptr);
     if (rc != SQLITE_OK) {
         // The plain form will say what is wrong, if it fails too.
-        if (!rowidFirst) fail("read", sqlite3_errmsg(db));
+        if (!rowidFirst) fail("read", sqlite3_errmsg(db), rc);
         return false;
     }
     const int first = rowidFirst ? 1 : 0;
@@ -208,7 +250,7 @@ bool DbRecordset::fetch(std::string_view text, bool rowidFirst)
         rows_.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) {
-        fail("read", sqlite3_errmsg(db));
+        fail("read", sqlite3_errmsg(db), rc);
         rows_.clear();
         return false;
     }
@@ -228,6 +270,12 @@ std::optional<int> DbRecordset::recordCount() const
 {
     if (!open_) return std::nullopt;
     return int(rows_.size());
+}
+
+std::optional<int> DbRecordset::fieldCount() const
+{
+    if (!open_) return std::nullopt;
+    return int(columns_.size());
 }
 
 bool DbRecordset::moveFirst()
@@ -328,11 +376,11 @@ bool DbRecordset::update()
 {
     if (!open_ || !connection_ || !connection_->isOpen()) return false;
     if (current_ >= rows_.size()) {
-        fail("write", "it has no row to write");
+        fail("write", "it has no row to write", SQLITE_NOTFOUND);
         return false;
     }
     if (!updatable_) {
-        fail("write", "the select cannot be written back");
+        fail("write", "the select cannot be written back", SQLITE_MISUSE);
         return false;
     }
     connection_->regainWrite();
@@ -372,8 +420,9 @@ std::optional<int64_t> DbRecordset::store(const Row& row)
     sqlite3* db = connection_->handle();
     const std::string sql = storeStatement(row);
     Statement s;
-    if (sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &s.stmt, nullptr) != SQLITE_OK) {
-        fail("write", sqlite3_errmsg(db));
+    if (const int rc = sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &s.stmt, nullptr);
+        rc != SQLITE_OK) {
+        fail("write", sqlite3_errmsg(db), rc);
         return std::nullopt;
     }
     int param = 1;
@@ -390,7 +439,8 @@ std::optional<int64_t> DbRecordset::store(const Row& row)
     if (row.rowid) sqlite3_bind_int64(s.stmt, param, *row.rowid);
     int rc = sqlite3_step(s.stmt);
     if (rc != SQLITE_ROW) {
-        fail("write", rc == SQLITE_DONE ? "its row is no longer there" : sqlite3_errmsg(db));
+        fail("write", rc == SQLITE_DONE ? "its row is no longer there" : sqlite3_errmsg(db),
+             rc == SQLITE_DONE ? SQLITE_NOTFOUND : rc);
         return std::nullopt;
     }
     const int64_t rowid = sqlite3_column_int64(s.stmt, 0);
@@ -399,13 +449,13 @@ std::optional<int64_t> DbRecordset::store(const Row& row)
     while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
-        fail("write", sqlite3_errmsg(db));
+        fail("write", sqlite3_errmsg(db), rc);
         return std::nullopt;
     }
     return rowid;
 }
 
-void DbRecordset::fail(std::string_view operation, std::string_view reason) const
+void DbRecordset::fail(std::string_view operation, std::string_view reason, int code) const
 {
-    connection_->reportFailure(operation, table_, reason);
+    connection_->reportFailure(operation, table_, reason, code);
 }

@@ -30,15 +30,20 @@ public:
 
     // Opens the file that the connection string's Data Source names (a Windows
     // path, mapped onto this machine by mapWindowsPath), in WAL mode with a
-    // busy time-out. Never creates the file. An open connection is closed first.
+    // busy time-out. Never creates the file. A path that names no regular
+    // file is refused, saying what it names; a file with none of the
+    // recording tables is refused without being changed at all. An open connection is
+    // closed first.
     bool open(std::string_view connectionString);
     // Closing a closed connection is no error.
     void close();
     bool isOpen() const { return db_ != nullptr; }
     sqlite3* handle() const { return db_; }
 
-    // The fault reporting that this connection's recordsets share.
-    void reportFailure(std::string_view operation, std::string_view table, std::string_view reason);
+    // The fault reporting that this connection's recordsets share; `code`
+    // is the SQLite result code of the failure.
+    void reportFailure(std::string_view operation, std::string_view table, std::string_view reason,
+                       int code);
     void reportSuccess(std::string_view operation, std::string_view table);
 
     // A file that could only be read when it was opened leaves the connection
@@ -50,14 +55,19 @@ public:
     // it fails; short, because the waiting is done on the user-interface thread.
     static constexpr int kBusyTimeoutMs = 50;
 
+    // The primary SQLite result code of the last failure reported on this
+    // connection (of its open, while it is closed); 0 before any.
+    int lastError() const { return lastError_; }
+
 private:
-    bool failOpen(std::string_view reason);
+    bool failOpen(std::string_view reason, int code);
     sqlite3* openFile();
 
     sqlite3* db_ = nullptr;
     std::string dataSource_;
     std::filesystem::path path_;
     std::set<std::string> standingFaults_;
+    int lastError_ = 0;
 };
 
 class DbRecordset {
@@ -74,6 +84,8 @@ public:
 
     // The number of rows, the added ones included.
     std::optional<int> recordCount() const;
+    // The number of columns of the select.
+    std::optional<int> fieldCount() const;
     // moveFirst fails on an empty recordset; moveNext fails past the last row.
     bool moveFirst();
     bool moveNext();
@@ -116,7 +128,7 @@ private:
     bool setField(int column, Value value);
     std::string storeStatement(const Row& row) const;
     std::optional<int64_t> store(const Row& row);
-    void fail(std::string_view operation, std::string_view reason) const;
+    void fail(std::string_view operation, std::string_view reason, int code) const;
 
     DbConnection* connection_ = nullptr;
     bool open_ = false;

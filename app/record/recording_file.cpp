@@ -1,5 +1,6 @@
 #include "record/recording_file.h"
 
+#include "platform/db_make.h"
 #include "platform/db_path.h"
 
 #include <cstdio>
@@ -12,6 +13,7 @@ RecordingFile::RecordingFile(std::string_view connectionString)
 {
     std::string why; // the connection says it when it fails to open
     path_ = mapWindowsPath(dataSource_, why);
+    if (!path_) pathFault_ = "no path for the file";
 }
 
 std::optional<RecordingFile::FileId> RecordingFile::idOf(const std::filesystem::path& file)
@@ -21,8 +23,31 @@ std::optional<RecordingFile::FileId> RecordingFile::idOf(const std::filesystem::
     return FileId{st.st_dev, st.st_ino};
 }
 
+void RecordingFile::makeIfMissing(const char* what)
+{
+    if (!path_) return;
+    const PathKind kind = pathKind(*path_);
+    pathFault_.clear();
+    if (kind == PathKind::File) return;
+    if (kind != PathKind::Missing) {
+        // The connection says what it found there when it tries to open it.
+        pathFault_ = std::string(pathKindText(kind)) + " at its path";
+        return;
+    }
+    const MadeDatabase made = makeRecordingDatabase(*path_, false);
+    if (made.made) {
+        say(std::string(what) + "; it is made anew, empty, and the records go into it");
+        madeFault_.clear();
+        return;
+    }
+    pathFault_ = "the file cannot be made";
+    if (made.error != madeFault_) say(std::string(what) + " and cannot be made: " + made.error);
+    madeFault_ = made.error;
+}
+
 void RecordingFile::open(DbConnection& connection)
 {
+    makeIfMissing("was missing");
     connection.open(connectionString_);
     if (path_) seen_ = idOf(*path_);
 }
@@ -30,15 +55,20 @@ void RecordingFile::open(DbConnection& connection)
 void RecordingFile::check(DbConnection& connection)
 {
     if (!path_) return;
-    const auto now = idOf(*path_);
-    if (now != seen_) {
-        say(!now     ? "was removed; recording goes on once vextral-initdb makes it anew"
-            : !seen_ ? "is there now; recording begins"
-                     : "was replaced by another file; recording goes on in the new one");
+    auto now = idOf(*path_);
+    if (!now) {
+        if (seen_) close(connection);
+        makeIfMissing(seen_ ? "was removed" : "was missing");
+        now = idOf(*path_);
+    } else if (now != seen_) {
+        say(!seen_ ? "is there now; recording begins"
+                   : "was replaced by another file; recording goes on in the new one");
         close(connection);
-        seen_ = now;
     }
-    if (now && !connection.isOpen()) open(connection);
+    seen_ = now;
+    // Something at the path that is no file is named by the connection, once.
+    if (!connection.isOpen() && pathKind(*path_) != PathKind::Missing)
+        connection.open(connectionString_);
 }
 
 // Puts the records still in the write-ahead log into the file the connection
@@ -53,8 +83,8 @@ void RecordingFile::close(DbConnection& connection)
     connection.close();
 }
 
-void RecordingFile::say(const char* what) const
+void RecordingFile::say(const std::string& what) const
 {
     std::fprintf(stderr, "vextral: recording database %s: the file %s %s\n", dataSource_.c_str(),
-                 path_->c_str(), what);
+                 path_->c_str(), what.c_str());
 }

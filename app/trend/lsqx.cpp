@@ -37,6 +37,8 @@ lsqx::lsqx()
         MainTrend::setClockLook(clock);
     }
     Command1 = addControl<QPushButton>(this, {12660, 90, 1500, 390}, qs("返回"));
+    Label14 = addControl<QLabel>(this, {5160, 60, 1780, 450});
+    MainTrend::setNoticeLook(Label14);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
     trend = std::make_unique<trend::TrendPanel>(
@@ -46,7 +48,8 @@ lsqx::lsqx()
                          &Label2(9),
                          &Label2(10),
                          {&D_3W(0), &D_3W(1), &D_3W(2), &D_3W(3), &D_3W(4), &D_3W(5)},
-                         kChartArea});
+                         kChartArea,
+                         Label14});
     setKeyPreview(true);
     centerOnScreen(this);
 }

@@ -28,6 +28,7 @@ public:
     ControlArray<QLabel> D_3W;   // PV, OP, SV, PV1, PV2, SV1
     ControlArray<QLabel> Label2; // (9) date, (10) time
     QPushButton* Command1;
+    QLabel* Label14; // "Not recording: ..." while the recorder cannot record
 
     Timer Timer1{this, 200, [this] { Timer1_Timer(); }};
     Timer Timer3{this, 1000, [this] { Timer3_Timer(); }};

@@ -30,3 +30,17 @@ void MainTrend::showClock(QLabel& date, QLabel& time) const
     date.setText(clockDateText(now.date()));
     time.setText(clockTimeText(now.time()));
 }
+
+void MainTrend::setNoticeLook(QLabel* label)
+{
+    label->setObjectName("Label14");
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet("color: #A00000;");
+    QFont font = label->font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    label->setFont(font);
+    setBackColor(label, QColor::fromRgb(0xFFFF80));
+    label->setVisible(false);
+}

@@ -29,4 +29,7 @@ public:
     void showClock(QLabel& date, QLabel& time) const;
     // The look of their clock labels: a value label, red on light green.
     static void setClockLook(QLabel* label);
+    // The look of their "not recording" label: dark red on yellow, in as
+    // many lines as it needs, hidden until the recorder cannot record.
+    static void setNoticeLook(QLabel* label);
 };

@@ -116,4 +116,14 @@ QString dateText(double date)
     return QLocale().toString(day, QLocale::ShortFormat);
 }
 
+QString labelTime(const RecordStamp& s)
+{
+    return hasRecord(s) ? timeText(s.time) : QString();
+}
+
+QString labelDate(const RecordStamp& s)
+{
+    return hasRecord(s) ? dateText(s.date) : QString();
+}
+
 } // namespace trend

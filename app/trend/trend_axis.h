@@ -29,6 +29,13 @@ inline bool hasValue(float v)
 {
     return !std::isnan(v);
 }
+// Whether a point holds a record: one that holds none (an empty ring, the
+// part of a young ring before its first record) keeps day 0 at midnight, as
+// ClearPoints leaves it, which no record has.
+inline bool hasRecord(const RecordStamp& s)
+{
+    return s.date != 0 || s.time != 0;
+}
 
 struct ZoomLevel {
     int16_t zoom;
@@ -82,5 +89,9 @@ int cursorPoint(int v, float xStep, int firstIdx);
 QString timeText(double time);
 // The locale's short date of an OLE Automation day number.
 QString dateText(double date);
+// The texts of a point's labels: its time and date, or none for a point
+// that holds no record.
+QString labelTime(const RecordStamp& s);
+QString labelDate(const RecordStamp& s);
 
 } // namespace trend

@@ -100,7 +100,11 @@ void TrendChart::LoadHistory(DbRecordset& rs)
     // and the view shows it; the points before them hold no record. A failed
     // query leaves every point zero.
     const int firstRow = last - std::min(rs.recordCount().value_or(0), last) + 1;
+    // A point without a record draws no curve: point 0, which no load
+    // fills, and those before the first row.
+    std::fill_n(TrendData[0], kChannels, kNoValue);
     for (int n = 1; n <= last; ++n) {
+        if (n < firstRow) std::fill_n(TrendData[n], kChannels, kNoValue);
         if (n >= firstRow) {
             TrendDate[n] = rs.fieldDouble(1).value_or(TrendDate[n]);
             TrendTime[n] = rs.fieldDouble(2).value_or(TrendTime[n]);
@@ -112,8 +116,8 @@ void TrendChart::LoadHistory(DbRecordset& rs)
     }
     rs.close();
     const RecordStamp first = stamp(FirstIdx);
-    setCaption(clockDate, dateText(first.date));
-    setCaption(clockTime, timeText(first.time));
+    setCaption(clockDate, labelDate(first));
+    setCaption(clockTime, labelTime(first));
 }
 
 void TrendChart::DrawGrid()
@@ -139,8 +143,8 @@ void TrendChart::setTimeLabels()
 {
     for (int j = 0; j < 9; ++j) {
         const RecordStamp s = stamp(labelPoint(j, Zoom, FirstIdx));
-        setCaption(Label4[j], timeText(s.time));
-        setCaption(Label7[j], dateText(s.date));
+        setCaption(Label4[j], labelTime(s));
+        setCaption(Label7[j], labelDate(s));
     }
     if (WinSpan >= 320) return;
     // In the live view labels 7 and 8 stand where records are still to come:
@@ -149,7 +153,7 @@ void TrendChart::setTimeLabels()
     const std::array<std::pair<int, int>, 2> live{{{7, kind_.liveStep7}, {8, kind_.liveStep8}}};
     const RecordStamp six = stamp(labelPoint(6, Zoom, FirstIdx));
     for (const auto& [j, k] : live) {
-        if (labelPoint(j, Zoom, FirstIdx) <= AppendIdx) continue;
+        if (labelPoint(j, Zoom, FirstIdx) <= AppendIdx || !hasRecord(six)) continue;
         const RecordStamp s = liveLabelStamp(six, Zoom, k);
         setCaption(Label4[j], timeText(s.time));
         setCaption(Label7[j], dateText(s.date));

@@ -72,7 +72,8 @@ public:
     // Loads that block through `rs` into points 1..WinSpan in time order,
     // marks the gaps and sets the clock labels to the first point shown.
     // Fewer rows than WinSpan fill the last points, the newest at WinSpan. A
-    // failing step is skipped; points with no row stay zero.
+    // failing step is skipped; points with no row (and point 0) keep day 0
+    // at midnight and hold no value: they draw no curve and show no time.
     void LoadHistory(DbRecordset& rs);
     // Grid and plot colours.
     void DrawGrid();

@@ -7,6 +7,7 @@
 #include "platform/form.h"
 #include "platform/keys.h"
 #include "platform/utf8.h"
+#include "record/mscom.h"
 #include "record/recording.h"
 
 #include <algorithm>
@@ -70,6 +71,11 @@ QString valueText(float v)
 }
 
 } // namespace
+
+QString notRecordingText(const std::string& why)
+{
+    return QStringLiteral("Not recording: ") + QString::fromStdString(why);
+}
 
 TrendPanel::TrendPanel(const TrendKind& kind, const TrendHost& host)
     : chart(kind), Timer2(host.window, 1000, [this] { Timer2_Timer(); }), kind_(kind), host_(host)
@@ -226,6 +232,7 @@ void TrendPanel::setUp()
     hc->setValue(0);
     chart.LoadHistory(recordset);
     RedrawChart();
+    showRecorderState();
     Timer2.setEnabled(true);
 }
 
@@ -279,6 +286,15 @@ void TrendPanel::RedrawChart()
 void TrendPanel::Timer2_Timer()
 {
     RedrawChart();
+    showRecorderState();
+}
+
+void TrendPanel::showRecorderState()
+{
+    QLabel* label = host_.notRecording;
+    if (!label) return;
+    if (!NotRecording.empty()) label->setText(notRecordingText(NotRecording));
+    label->setVisible(!NotRecording.empty());
 }
 
 // ---------------------------------------------------------------- live step
@@ -291,6 +307,7 @@ void TrendPanel::setValueColours(QRgb colour)
 
 void TrendPanel::liveStep()
 {
+    showRecorderState();
     if (!RulerOn) {
         setColour(host_.clockDate, kClockColour);
         setColour(host_.clockTime, kClockColour);
@@ -395,8 +412,8 @@ void TrendPanel::Command5_Click()
 void TrendPanel::showCursor(int point)
 {
     const RecordStamp s = chart.stamp(point);
-    if (host_.clockDate) host_.clockDate->setText(dateText(s.date));
-    if (host_.clockTime) host_.clockTime->setText(timeText(s.time));
+    if (host_.clockDate) host_.clockDate->setText(labelDate(s));
+    if (host_.clockTime) host_.clockTime->setText(labelTime(s));
     setColour(host_.clockDate, kCursorReadout);
     setColour(host_.clockTime, kCursorReadout);
     for (int k = 0; k < 6; ++k) {

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 class Form;
 
@@ -34,7 +35,11 @@ struct TrendHost {
     QLabel* clockTime;             // Label2(10)
     std::array<QLabel*, 6> values; // D_3W(0..5): PV, OP, SV, PV1, PV2, SV1
     TwipsRect area;                // where the chart's controls go, in window twips
+    QLabel* notRecording;          // shown while the recorder cannot record
 };
+
+// The text of the window's label while the recorder cannot record.
+QString notRecordingText(const std::string& why);
 
 class TrendPanel : public MainTrend {
 public:
@@ -70,6 +75,9 @@ public:
     void Command2_Click() {}
     void Command6_Click() {}
     void Timer2_Timer();
+    // Shows or hides the window's "not recording" label by the recorder's
+    // state; every tick and every redraw, so it follows while paged too.
+    void showRecorderState();
 
     // Loads the newest WinSpan = 241 records (reads CurId first).
     void LoadNewest();

@@ -8,7 +8,13 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sqlite3.h>
 #include <string>
 
 namespace {
@@ -117,4 +123,100 @@ TEST_F(Startup, ACloseRequestOnTheSplashIsRefusedAndTheHandOverComesOnTime)
     ASSERT_NE(loadedForm<Met1>(), nullptr);
     ASSERT_NE(loadedForm<mscom>(), nullptr);
     EXPECT_TRUE(loadedForm<mscom>()->Timer1.Enabled());
+}
+
+namespace {
+
+// A first start: a fresh home without a database.
+class FirstStart : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        resetProcessState();
+        setEndProgramHandler([this] { ++programEnds; });
+        setenv("VEXTRAL_DRIVES", drives.path().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (frmSplash* splash = loadedForm<frmSplash>()) splash->CloseGuard = false;
+        unloadForm<frmSplash>();
+        unloadForm<mscom>();
+        MainWindowTest::TearDown();
+    }
+    std::filesystem::path file() const { return drives / "d/Pvlog/Rdatabj.mdb"; }
+    // A value of a select on the file, or -1 when it cannot be read.
+    double value(const std::string& sql) const
+    {
+        sqlite3* db = nullptr;
+        double out = -1;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            out = sqlite3_column_double(stmt, 0);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return out;
+    }
+    // Runs the platform's timers until `done`, for at most a minute.
+    static void runUntil(const std::function<bool()>& done)
+    {
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            if (done()) loop.quit();
+        });
+        check.start(20);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+};
+
+} // namespace
+
+TEST_F(FirstStart, MakesTheDatabaseSaysSoOnceAndRecordsIntoIt)
+{
+    testing::internal::CaptureStderr();
+    startStation();
+    runUntil([&] { return value("select count(*) from pv_data") >= 1; });
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_GE(value("select count(*) from pv_data"), 1) << "a first record";
+    EXPECT_EQ(value("select count(*) from pragma_integrity_check where integrity_check = 'ok'"), 1);
+    const std::string made = "was missing; it is made anew, empty, and the records go into it";
+    ASSERT_NE(said.find(made), std::string::npos) << said;
+    EXPECT_EQ(said.find(made), said.rfind(made)) << "said once: " << said;
+    size_t lines = 0; // of the station's own; the platform may add its notes
+    for (size_t at = said.find("vextral:"); at != std::string::npos;
+         at = said.find("vextral:", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << said;
+}
+
+TEST_F(FirstStart, LeavesAnExistingFileAsItWas)
+{
+    ASSERT_EQ(
+        std::system((std::string(VEXTRAL_INITDB_PATH) + " '" + file().string() + "'").c_str()), 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('batch 7');"
+                           "INSERT INTO pv_data (w_id, w_date, w_time, w_pv) VALUES (1, 45000, "
+                           "0.5, 812.5); UPDATE sl_void SET w_cur = 1, w_cur2 = 1;"
+                           "PRAGMA wal_checkpoint(TRUNCATE)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const auto bytes = [&] {
+        std::ifstream in(file(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    const double schema = value("select sum(length(sql)) from sqlite_master");
+
+    startStation();
+    EXPECT_EQ(bytes(), before) << "the splash makes nothing over it";
+    runUntil([&] { return value("select max(w_id) from pv_data") >= 2; });
+    EXPECT_EQ(value("select sum(length(sql)) from sqlite_master"), schema);
+    EXPECT_EQ(value("select w_pv from pv_data where w_id = 1 and w_date = 45000"), 812.5);
+    EXPECT_EQ(value("select count(*) from notes where text = 'batch 7'"), 1);
 }

@@ -2,9 +2,13 @@
 // labels of the main window.
 #include "main_window_fixture.h"
 
+#include "fake_link.h"
 #include "main_window/status_tables.h"
 
+#include <array>
 #include <functional>
+#include <set>
+#include <string>
 
 using status::ALARM_COLOR;
 using status::NORMAL_COLOR;
@@ -190,4 +194,69 @@ TEST_F(StatusPanel, RefreshNeverSetsTheColourOfTheProcessValues)
     setBackColor(&w->D_3W(2), QColor(0xFF, 0xFF, 0x00)); // as the ruler cursor leaves it
     w->RefreshStatus();
     EXPECT_EQ(rgbOf(&w->D_3W(2)), 0xFFFF00u);
+}
+
+// A bit read that fails: its lamps keep their last text, greyed on the
+// unknown colour, and the poll image keeps the bits of the read before; the
+// next answered read brings their own colours back.
+TEST_F(StatusPanel, LampsOfAFailedBitReadLookUnknownUntilTheNextAnsweredRead)
+{
+    FakeLink link;
+    Met1& poller = loadForm<Met1>();
+    struct Lamp {
+        const char* label;
+        std::function<QLabel&(ssqx&)> get;
+        const char* text; // of the bits answered: inputs 0x05, coils 0x02
+        std::uint32_t color;
+    };
+    const Lamp lamps[] = {
+        {LABEL(D_2R, 0), "报警一ON", ALARM_COLOR}, {LABEL(D_2R, 1), "报警二OFF", NORMAL_COLOR},
+        {LABEL(D_2R, 2), "DI1 ON", ALARM_COLOR},   {LABEL(D_2R, 3), "DI2 OFF", NORMAL_COLOR},
+        {LABEL(D_1RW, 0), "自动", kCyan},          {LABEL(D_1RW, 1), "程序运行", ALARM_COLOR},
+        {LABEL(D_1RW, 2), "SV1", NORMAL_COLOR},    {LABEL(D_1RW, 6), "主整定关", NORMAL_COLOR},
+    };
+    const auto expectLamps = [&](bool known, const char* when) {
+        for (const Lamp& l : lamps) {
+            QLabel& label = l.get(*w);
+            EXPECT_EQ(label.text(), QString::fromUtf8(l.text)) << l.label << " " << when;
+            EXPECT_EQ(label.isEnabled(), known) << l.label << " " << when;
+            EXPECT_EQ(rgbOf(&label), known ? l.color : status::UNKNOWN_COLOR)
+                << l.label << " " << when;
+        }
+    };
+    link.inputBytes[0] = 0x05;
+    link.coilBytes[0] = 0x02;
+    poller.Timer1_Timer();
+    w->RefreshStatus();
+    expectLamps(true, "answered");
+
+    struct Failure {
+        const char* what;
+        std::set<std::string> failing;
+    };
+    const Failure failures[] = {{"both", {"Get_1X_B16", "Get_0X_B16"}},
+                                {"inputs", {"Get_1X_B16"}},
+                                {"coils", {"Get_0X_B16"}}};
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.what);
+        link.failing = f.failing;
+        poller.Timer1_Timer();
+        w->RefreshStatus();
+        const std::array<int32_t, 4> bits{DinSt[0], DinSt[1], CoilSt[0], CoilSt[1]};
+        EXPECT_EQ(bits, (std::array<int32_t, 4>{1, 0, 0, 1})) << "the bytes stay";
+        for (const Lamp& l : lamps) {
+            const bool input = std::string(l.label).starts_with("D_2R");
+            const bool failed = f.failing.count(input ? "Get_1X_B16" : "Get_0X_B16") != 0;
+            QLabel& label = l.get(*w);
+            EXPECT_EQ(label.text(), QString::fromUtf8(l.text)) << l.label;
+            EXPECT_EQ(label.isEnabled(), !failed) << l.label;
+            EXPECT_EQ(rgbOf(&label), failed ? status::UNKNOWN_COLOR : l.color) << l.label;
+        }
+        link.failing.clear();
+        link.inputBytes[0] = 0x05;
+        link.coilBytes[0] = 0x02;
+        poller.Timer1_Timer();
+        w->RefreshStatus();
+        expectLamps(true, "answered again");
+    }
 }

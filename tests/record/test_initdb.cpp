@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -138,6 +141,81 @@ TEST(Initdb, MakesAMissingFileWithoutTheCompanionsOfARemovedOne)
     EXPECT_TRUE(std::filesystem::exists(file + "-journal"));
     EXPECT_EQ(said, "");
     std::filesystem::remove(file + "-journal");
+}
+
+// What stands at the path before and after: its kind and, for a link, where it points.
+std::string standing(const std::filesystem::path& path)
+{
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return "nothing";
+    if (S_ISLNK(st.st_mode)) return "link to " + std::filesystem::read_symlink(path).string();
+    if (S_ISDIR(st.st_mode)) return "directory";
+    if (S_ISFIFO(st.st_mode)) return "fifo";
+    if (S_ISCHR(st.st_mode)) return "char device";
+    return S_ISREG(st.st_mode) ? "file" : "other";
+}
+
+// Whatever is at the path and is no regular file is refused, with or without
+// --replace, in one line that says what it is; it is left as it was.
+TEST(Initdb, RefusesAPathThatIsNoRegularFile)
+{
+    TempDb db(TempDb::Start::Missing);
+    const std::filesystem::path dir = db.file().parent_path();
+    struct Case {
+        const char* what;
+        std::function<std::filesystem::path()> make;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a directory",
+         [&] {
+             std::filesystem::create_directories(dir / "Rdatabj.mdb");
+             return dir / "Rdatabj.mdb";
+         },
+         "it is a directory, not a database file"},
+        {"a FIFO",
+         [&] {
+             mkfifo((dir / "fifo.mdb").c_str(), 0600);
+             return dir / "fifo.mdb";
+         },
+         "it is a FIFO, not a database file"},
+        {"a character device", [] { return std::filesystem::path("/dev/null"); },
+         "it is a character device, not a database file"},
+        {"a link to a device",
+         [&] {
+             std::filesystem::create_symlink("/dev/null", dir / "null.mdb");
+             return dir / "null.mdb";
+         },
+         "it is a character device, not a database file"},
+        {"a link that loops",
+         [&] {
+             std::filesystem::create_symlink("loop.mdb", dir / "loop.mdb");
+             return dir / "loop.mdb";
+         },
+         "it is a symbolic link that loops, not a database file"},
+        {"a link to nothing",
+         [&] {
+             std::filesystem::create_symlink("gone.mdb", dir / "dangling.mdb");
+             return dir / "dangling.mdb";
+         },
+         "it is a symbolic link to nothing, not a database file"},
+    };
+    std::filesystem::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path path = c.make();
+        const std::string before = standing(path);
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{path.string()}, {"--replace", path.string()}}) {
+            const ProgramRun run = runProgram(VEXTRAL_INITDB_PATH, args);
+            EXPECT_EQ(run.status, 1) << args.size();
+            EXPECT_EQ(run.err, "vextral-initdb: " + path.string() + ": " + c.said +
+                                   "; it is left "
+                                   "as it is\n");
+            EXPECT_EQ(standing(path), before);
+        }
+    }
+    EXPECT_EQ(standing(dir / "gone.mdb"), "nothing") << "a dangling link is not followed";
 }
 
 TEST(Initdb, RefusesAWrongCommandLine)

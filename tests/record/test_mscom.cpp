@@ -102,13 +102,13 @@ TEST_F(Recorder, TickSendsItsSqlTextsInItsOrder)
     tick(500);
     EXPECT_EQ(log.take(), std::vector<std::string>{"select * from  sl_void"});
 
-    // An existing row is overwritten under the same texts; a negative id
-    // goes into the query as it is.
+    // An existing row is overwritten under the same texts; an id outside
+    // the ring starts it again at 1.
     db.exec("UPDATE sl_void SET w_cur = -5");
     tick(500);
     EXPECT_EQ(log.take(), (std::vector<std::string>{
                               "select * from  sl_void",
-                              "select * from  pv_data where w_id=-4",
+                              "select * from  pv_data where w_id=1",
                               "write pv_data",
                               "select * from  sl_void",
                               "write sl_void",
@@ -212,13 +212,13 @@ TEST_F(Recorder, HeldUpTicksWriteOneRowAndFillNothingIn)
     EXPECT_EQ(stampOf(fast[1]), stamp(at(12, 0, 3)));
 }
 
-TEST_F(Recorder, IdsWrapAtTheEndOfTheRingAndNegativeOnesAreKept)
+TEST_F(Recorder, IdsWrapAtTheEndOfTheRingAndOnesOutsideItStartItAgain)
 {
     struct Case {
         int stored;
         int next;
     };
-    const Case cases[] = {{65499, 65500}, {ID_RING, 1}, {70000, 1}, {-5, -4}, {0, 1}, {41, 42}};
+    const Case cases[] = {{65499, 65500}, {ID_RING, 1}, {70000, 1}, {-5, 1}, {0, 1}, {41, 42}};
     load();
     for (const auto& c : cases) {
         // Row 1 exists with old values: a wrap overwrites it and adds none.

@@ -208,12 +208,13 @@ TEST_F(RecorderFaults, EachFaultIsSaidOnceAndTheRecordAfterItsMendIsInTheFile)
          },
          3, 3, [&] { reader.reset(); }, {"was replaced by another file"}, 1, {4, day, at12(4)},
          {4, 4, 0, 0}, 1},
-        {"removed, then made anew", false, [&] { std::filesystem::remove(db.file()); }, 3, -1,
-         [&] { db.create(); }, {"was removed", "is there now"}, 2, {1, day, at12(4)},
-         {1, 1, 0, 0}},
-        {"missing at start, then made", true, [&] { std::filesystem::remove(db.file()); }, 3, -1,
-         [&] { db.create(); }, {"does not exist", "is there now"}, 2, {1, day, at12(4)},
-         {1, 1, 0, 0}},
+        // The recorder makes it anew at once: the records from the next second on are in it.
+        {"removed", false, [&] { std::filesystem::remove(db.file()); }, 3, 3, [] {},
+         {"was removed; it is made anew, empty, and the records go into it"}, 1,
+         {4, day, at12(4)}, {4, 4, 0, 0}},
+        {"missing at start", true, [&] { std::filesystem::remove(db.file()); }, 3, 4, [] {},
+         {"was missing; it is made anew, empty, and the records go into it"}, 1,
+         {5, day, at12(4)}, {5, 5, 1, 1}},
     };
     // clang-format on
     std::string unmade; // the faults that cannot be made here
@@ -303,9 +304,13 @@ TEST_F(RecorderFaults, AFileMadeAnewRightAfterItsRemovalTakesNothingOfTheRemoved
     GetCapturedStderr();
 }
 
+// A directory where the file belongs: no database can be made there.
 class RecorderWithoutDatabase : public RecorderTest {
 protected:
-    RecorderWithoutDatabase() : RecorderTest(TempDb::Start::Missing) {}
+    RecorderWithoutDatabase() : RecorderTest(TempDb::Start::Missing)
+    {
+        std::filesystem::create_directories(db.file());
+    }
 };
 
 TEST_F(RecorderWithoutDatabase, KeepsCountingAndRaisingTheFlags)
@@ -324,9 +329,13 @@ TEST_F(RecorderWithoutDatabase, KeepsCountingAndRaisingTheFlags)
     EXPECT_EQ(LastTimeFast, TempDb::oleTime(at(12, 0, 10)));
     EXPECT_TRUE(NewRecFast);
     EXPECT_TRUE(NewRecSlow);
-    EXPECT_FALSE(std::filesystem::exists(db.file())) << "the program never creates it";
-    EXPECT_NE(said.find("does not exist"), std::string::npos) << said;
+    EXPECT_TRUE(std::filesystem::is_directory(db.file())) << "nothing is made over it";
+    EXPECT_NE(said.find(db.file().string() + " is a directory, not a database file"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("does not exist"), std::string::npos) << said;
     EXPECT_EQ(lines(said), 1u) << said;
+    EXPECT_EQ(NotRecording, "a directory at its path");
 }
 
 TEST_F(RecorderWithoutDatabase, IdsWrapInMemoryToo)

@@ -84,6 +84,11 @@ bool SoakDatabase::create()
     return status == 0;
 }
 
+bool SoakDatabase::createIfMissing()
+{
+    return QFile::exists(file_) || create();
+}
+
 bool SoakDatabase::lock()
 {
     unlock();

@@ -26,6 +26,9 @@ public:
 
     // vextral-initdb on the file; false (said on standard error) when it fails.
     bool create();
+    // create() unless the file is there: the station makes a removed file
+    // anew itself, often before this is asked.
+    bool createIfMissing();
 
     // Another program takes the write lock and holds it until unlock().
     bool lock();
@@ -34,8 +37,8 @@ public:
     void readOnly();
     void writable();
     // The file is removed, as a user removes it, leaving its write-ahead log
-    // and shared memory to the connections that still use them;
-    // create() makes it anew.
+    // and shared memory to the connections that still use them; the
+    // station makes it anew, else createIfMissing() does.
     void remove();
 
     // The clock seconds (since 1970) from `first` to `last` that hold a

@@ -260,12 +260,13 @@ const FaultKind Run::kFaults[] = {
      [](Run& r) { r.db.unlock(); }},
     {"database read-only", Track::Database, [](Run& r) { r.db.readOnly(); },
      [](Run& r) { r.db.writable(); }},
+    // The station makes the file anew itself; vextral-initdb, when it has not yet.
     {"database removed and recreated", Track::Database,
      [](Run& r) {
          r.checkReadings();
          r.db.remove();
      },
-     [](Run& r) { r.db.create(); }},
+     [](Run& r) { r.db.createIfMissing(); }},
 };
 
 Run::Run(int minutes, bool anySpeed, const QString& dir, StderrCapture& said)

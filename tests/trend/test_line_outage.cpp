@@ -129,7 +129,7 @@ TEST_F(LineOutage, RecordsNoValueWhileTheLineIsOutAndBothWindowsBreakTheirCurves
 
     // The main window on the newest rows: records 1..53 at points 189..241,
     // those before Open at 189..191, the outage's at 207..211. The curve
-    // breaks there and joins again after.
+    // breaks there and joins again after; no curve leads to the first record.
     TrendPanel& p = chartOf(*main);
     p.LoadNewest();
     for (int n = 207; n <= 211; ++n) {
@@ -140,7 +140,7 @@ TEST_F(LineOutage, RecordsNoValueWhileTheLineIsOutAndBothWindowsBreakTheirCurves
     }
     const std::set<int> drawn = pvSegmentsFrom(p);
     for (int n = 180; n < 240; ++n) {
-        const bool touchesNoValue = (n >= 188 && n <= 191) || (n >= 206 && n <= 211);
+        const bool touchesNoValue = n <= 191 || (n >= 206 && n <= 211);
         EXPECT_EQ(drawn.count(n), touchesNoValue ? 0u : 1u) << "segment from point " << n;
     }
     // The ruler on a point of the outage: its date and time, no values.
@@ -160,7 +160,7 @@ TEST_F(LineOutage, RecordsNoValueWhileTheLineIsOutAndBothWindowsBreakTheirCurves
     ASSERT_TRUE(std::isnan(hp.chart.TrendData[238][0]));
     const std::set<int> historyDrawn = pvSegmentsFrom(hp);
     for (int n = 180; n < 240; ++n) {
-        const bool touchesNoValue = n >= 235 && n <= 238; // points 236 and 238 have none
+        const bool touchesNoValue = n <= 238; // no record before 236; 236 and 238 have no value
         EXPECT_EQ(historyDrawn.count(n), touchesNoValue ? 0u : 1u) << "segment from point " << n;
     }
 }

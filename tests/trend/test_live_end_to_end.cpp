@@ -93,6 +93,6 @@ TEST_F(LiveTrendOnTheSimulator, NewRecordsAppearInTheMainWindowsLiveTrend)
         EXPECT_EQ(p.chart.TrendData[n][5], 300) << n;
     }
     EXPECT_EQ(p.chart.TrendData[226][0], polled[4][0]);
-    EXPECT_EQ(p.chart.TrendData[221][0], 0);
+    EXPECT_FALSE(trend::hasValue(p.chart.TrendData[221][0])) << "no record before the first";
     EXPECT_EQ(p.chart.TrendData[241][5], 300) << "the live point after the reload";
 }

@@ -31,7 +31,12 @@ struct LoadFixture {
         chart.LoadHistory(rs);
     }
     // The id of the record at point n: the fill puts id + c in channel c.
-    int idAt(int n) const { return static_cast<int>(chart.TrendData[n][0]); }
+    // The id of the record at point n (channel 0 holds it), -1 for a point without a value.
+    int idAt(int n) const
+    {
+        const float v = chart.TrendData[n][0];
+        return hasValue(v) ? static_cast<int>(v) : -1;
+    }
 
     TempDb db;
     TrendChart chart;
@@ -53,7 +58,7 @@ TEST(LoadHistory, BlockWithoutWrapHoldsTheIdsUpToWinEndInTimeOrder)
     EXPECT_EQ(f.chart.TrendTime[241], 44199 / 86400.0); // 12:16:39, record 1000
     EXPECT_EQ(f.chart.TrendDate[241], 46095);           // 14 March 2026
     EXPECT_EQ(f.idAt(242), 0);
-    EXPECT_EQ(f.idAt(0), 0);
+    EXPECT_EQ(f.idAt(0), -1) << "no load fills point 0: it holds no value";
     // Point 180 stands at the left edge at zoom 1.
     EXPECT_EQ(f.date.text(), QLocale().toString(QDate(2026, 3, 14), QLocale::ShortFormat));
     EXPECT_EQ(f.time.text(), "12:15:38"); // record 939
@@ -104,19 +109,19 @@ TEST(LoadHistory, FewerRowsThanTheWindowFillItsLastPoints)
     for (int n = 193; n <= 241; ++n)
         EXPECT_EQ(f.chart.GapMark[n], 0) << n;
     for (int n = 1; n <= 191; ++n) {
-        EXPECT_EQ(f.idAt(n), 0) << n;
+        EXPECT_EQ(f.idAt(n), -1) << n;
         EXPECT_EQ(f.chart.TrendTime[n], 0) << n;
         EXPECT_EQ(f.chart.GapMark[n], 0) << n;
     }
-    // Every label of zoom 1 shows an empty point: midnight of day 0.
-    EXPECT_EQ(f.time.text(), "00:00:00");
-    EXPECT_EQ(f.date.text(), QLocale().toString(QDate(1899, 12, 30), QLocale::ShortFormat));
+    // The first point shown at zoom 1 holds no record: no date, no time.
+    EXPECT_EQ(f.time.text(), "");
+    EXPECT_EQ(f.date.text(), "");
 }
 
 // A record without values (NULL, what the poll could not read) gives points
 // without a value; a file written before such records existed holds the
 // failure value decoded, which loads as it is; a point without a record
-// stays zero.
+// holds no value either.
 TEST(LoadHistory, RecordsWithoutValuesGivePointsWithoutAValue)
 {
     LoadFixture f;
@@ -131,7 +136,7 @@ TEST(LoadHistory, RecordsWithoutValuesGivePointsWithoutAValue)
     EXPECT_EQ(f.chart.TrendData[237][0], -888.8f);
     EXPECT_EQ(f.chart.TrendData[237][1], 7);
     EXPECT_EQ(f.idAt(235), 4);
-    EXPECT_EQ(f.chart.TrendData[231][0], 0);
+    EXPECT_FALSE(hasValue(f.chart.TrendData[231][0]));
 }
 
 TEST(LoadHistory, MissingIdsArePackedWithoutHoles)
@@ -140,7 +145,7 @@ TEST(LoadHistory, MissingIdsArePackedWithoutHoles)
     f.db.fillRing("pv_data", 1, 1000, kNoon, 1);
     f.db.exec("DELETE FROM pv_data WHERE w_id BETWEEN 800 AND 809");
     f.load(1000, 241);
-    EXPECT_EQ(f.idAt(10), 0);
+    EXPECT_EQ(f.idAt(10), -1);
     EXPECT_EQ(f.idAt(11), 760);
     EXPECT_EQ(f.idAt(50), 799);
     EXPECT_EQ(f.idAt(51), 810);
@@ -187,14 +192,14 @@ TEST(LoadHistory, ReloadClearsWhatTheLastLoadLeft)
     f.db.exec("DELETE FROM pv_data WHERE w_id > 100");
     f.chart.GapMark[300] = 300;
     f.load(100, 241);
-    EXPECT_EQ(f.idAt(141), 0);
+    EXPECT_EQ(f.idAt(141), -1);
     EXPECT_EQ(f.idAt(142), 1);
     EXPECT_EQ(f.idAt(241), 100);
     EXPECT_EQ(f.idAt(321), 0);
     EXPECT_EQ(f.chart.GapMark[300], 0);
 }
 
-TEST(LoadHistory, MissingDatabaseOrTableLeavesEveryPointZero)
+TEST(LoadHistory, MissingDatabaseOrTableLeavesNoPointARecord)
 {
     for (bool fileThere : {false, true}) {
         LoadFixture f;
@@ -205,9 +210,9 @@ TEST(LoadHistory, MissingDatabaseOrTableLeavesEveryPointZero)
             std::filesystem::remove(f.db.file());
         f.load(500, 241);
         for (int n = 0; n <= 321; ++n) {
-            ASSERT_EQ(f.idAt(n), 0) << n;
+            ASSERT_EQ(f.idAt(n), n <= 241 ? -1 : 0) << n << ": the block's points hold no value";
             ASSERT_EQ(f.chart.TrendTime[n], 0) << n;
         }
-        EXPECT_EQ(f.time.text(), "00:00:00");
+        EXPECT_EQ(f.time.text(), "");
     }
 }

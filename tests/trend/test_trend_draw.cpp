@@ -254,7 +254,7 @@ TEST(TrendDraw, TimeLabelsAtEveryZoomLevel)
 {
     // Point n holds 10:00:00 + n s; the labels start at the point at the
     // left edge (180, 120, 60, 0) and lie zoom x 10 points apart. Point 0
-    // holds no record: midnight of day 0.
+    // holds no record: its label shows no time.
     const char* const labels[4][9] = {
         {"10:03:00", "10:03:10", "10:03:20", "10:03:30", "10:03:40", "10:03:50", "10:04:00",
          "10:04:10", "10:04:20"},
@@ -262,8 +262,8 @@ TEST(TrendDraw, TimeLabelsAtEveryZoomLevel)
          "10:04:20", "10:04:40"},
         {"10:01:00", "10:01:30", "10:02:00", "10:02:30", "10:03:00", "10:03:30", "10:04:00",
          "10:04:30", "10:05:00"},
-        {"00:00:00", "10:00:40", "10:01:20", "10:02:00", "10:02:40", "10:03:20", "10:04:00",
-         "10:04:40", "10:05:20"},
+        {"", "10:00:40", "10:01:20", "10:02:00", "10:02:40", "10:03:20", "10:04:00", "10:04:40",
+         "10:05:20"},
     };
     for (int zoom = 1; zoom <= 4; ++zoom) {
         ChartFixture f;
@@ -273,8 +273,7 @@ TEST(TrendDraw, TimeLabelsAtEveryZoomLevel)
         f.chart.DrawTrend(sharedScale(1500, 0));
         for (int j = 0; j < 9; ++j) {
             EXPECT_EQ(f.time(j), labels[zoom - 1][j]) << "zoom " << zoom << " label " << j;
-            EXPECT_EQ(f.date(j), zoom == 4 && j == 0 ? shortDate(1899, 12, 30)
-                                                     : shortDate(2009, 7, 6)); // day 40000
+            EXPECT_EQ(f.date(j), zoom == 4 && j == 0 ? QString() : shortDate(2009, 7, 6)); // 40000
         }
     }
 }
@@ -323,13 +322,15 @@ TEST(TrendDraw, LiveLabelsNameTheirAppendedRecords)
     EXPECT_EQ(f.time(8), "10:04:20") << "from label 6's record";
 }
 
-TEST(TrendDraw, EmptyPointsShowMidnightOfDayZero)
+// Nothing of day 0 (30 December 1899) ever shows: a point without a record
+// has no time, and the live labels after it none either.
+TEST(TrendDraw, EmptyPointsShowNoTime)
 {
     ChartFixture f;
     f.chart.DrawTrend(sharedScale(1500, 0));
-    for (int j = 0; j < 7; ++j) {
-        EXPECT_EQ(f.time(j), "00:00:00");
-        EXPECT_EQ(f.date(j), shortDate(1899, 12, 30));
+    for (int j = 0; j < 9; ++j) {
+        EXPECT_EQ(f.time(j), "") << j;
+        EXPECT_EQ(f.date(j), "") << j;
     }
 }
 

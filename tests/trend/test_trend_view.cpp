@@ -82,7 +82,7 @@ struct YoungRing {
     bool history;         // the history window on ten-second records, else the main window
     int records;          // ids 1..records, the newest one step before now
     int firstPoint;       // the point of record 1
-    const char* leftTime; // label 0, point 180 at zoom 1
+    const char* leftTime; // label 0, point 180 at zoom 1; none where no record is
     QDate leftDate;
     // Labels 6, 7 and 8: the record before the newest (point 240) and the
     // two steps after it.
@@ -90,7 +90,7 @@ struct YoungRing {
 };
 
 const YoungRing kYoungRings[] = {
-    {"history8", true, 8, 234, "00:00:00", {1899, 12, 30}, {"14:59:40", "15:01:20", "15:03:00"}},
+    {"history8", true, 8, 234, "", {}, {"14:59:40", "15:01:20", "15:03:00"}},
     {"main80", false, 80, 162, "14:58:58", {2026, 3, 14}, {"14:59:58", "15:00:08", "15:00:18"}},
     {"main240", false, 240, 2, "14:58:58", {2026, 3, 14}, {"14:59:58", "15:00:08", "15:00:18"}},
     // A full block, as before.
@@ -116,7 +116,7 @@ TEST_P(YoungRingView, RecordsStandAtTheRightEndUnderTheNewestTime)
     TrendPanel& p = row.history ? chartOf(openHistory()) : chartOf(openMain());
     EXPECT_EQ(p.CurId, row.records);
     for (int n = 1; n < row.firstPoint; ++n) {
-        ASSERT_EQ(idAt(p, n), 0) << n;
+        ASSERT_EQ(idAt(p, n), -1) << n;
         ASSERT_EQ(p.chart.TrendTime[n], 0) << n;
         ASSERT_EQ(p.chart.TrendDate[n], 0) << n;
         ASSERT_EQ(p.chart.GapMark[n], 0) << n;
@@ -128,7 +128,9 @@ TEST_P(YoungRingView, RecordsStandAtTheRightEndUnderTheNewestTime)
         ASSERT_EQ(p.chart.GapMark[n], 0) << n;
     EXPECT_EQ(p.chart.TrendDate[241], 46095); // 14 March 2026
     EXPECT_EQ(p.Label4(0).text(), row.leftTime);
-    EXPECT_EQ(p.Label7(0).text(), QLocale().toString(row.leftDate, QLocale::ShortFormat));
+    EXPECT_EQ(p.Label7(0).text(), row.leftDate.isValid()
+                                      ? QLocale().toString(row.leftDate, QLocale::ShortFormat)
+                                      : QString());
     for (int j = 6; j <= 8; ++j) {
         EXPECT_EQ(p.Label4(j).text(), row.labels[j - 6]) << j;
         EXPECT_EQ(p.Label7(j).text(), QLocale().toString(QDate(2026, 3, 14), QLocale::ShortFormat))
@@ -303,9 +305,9 @@ TEST_F(MainWindowTrend, CursorPointAtZoom4LeftEndReadsPointZero)
     for (int z = 0; z < 3; ++z)
         p.Command4_Click();
     p.Command5_Click();
-    p.hc->setValue(18); // below 19: point 0, which no load fills
-    EXPECT_EQ(w.D_3W(0).text(), "0");
-    EXPECT_EQ(w.Label2(10).text(), "00:00:00");
+    p.hc->setValue(18); // below 19: point 0, which no load fills: no value, no time
+    EXPECT_EQ(w.D_3W(0).text(), "");
+    EXPECT_EQ(w.Label2(10).text(), "");
     p.hc->setValue(19);
     EXPECT_EQ(w.D_3W(0).text(), "760");
 }
@@ -624,7 +626,7 @@ TEST_F(MainWindowTrend, MissingDatabaseLeavesAnEmptyWorkingChart)
     ssqx& w = openMain();
     TrendPanel& p = chartOf(w);
     EXPECT_EQ(p.CurId, 0);
-    EXPECT_EQ(p.Label4(0).text(), "00:00:00");
+    EXPECT_EQ(p.Label4(0).text(), "");
     newRecord(w);
     EXPECT_EQ(p.chart.LiveCount, 242);
     p.Command8_Click();

@@ -68,10 +68,12 @@ protected:
     }
     static trend::TrendPanel& chartOf(lsqx& w) { return *w.trend; }
 
-    // The id of the record at point n of a chart (channel 0 holds the id).
+    // The id of the record at point n of a chart (channel 0 holds the id),
+    // -1 for a point without a value.
     static int idAt(const trend::TrendPanel& p, int n)
     {
-        return static_cast<int>(p.chart.TrendData[n][0]);
+        const float v = p.chart.TrendData[n][0];
+        return trend::hasValue(v) ? static_cast<int>(v) : -1;
     }
 
     TempDb db;
