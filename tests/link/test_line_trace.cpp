@@ -1,9 +1,14 @@
 // The line trace, line by line, on the scripted serial layer with its clock.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <sys/stat.h>
 
 #include "fake_serial.h"
 #include "line_trace.h"
@@ -13,33 +18,123 @@
 namespace {
 
 constexpr int32_t Port = 7;
+// 2026-12-16 15:45:19 in Beijing (UTC+8), the time zone of the tests.
+constexpr int64_t Wednesday = 1797407119;
+
+using Lines = std::vector<std::string>;
+
+Lines linesOf(const std::string& path)
+{
+    std::ifstream in(path);
+    Lines all;
+    for (std::string line; std::getline(in, line);)
+        all.push_back(line);
+    return all;
+}
 
 class LineTrace : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        setenv("TZ", "CST-8", 1);
+        tzset();
+        serial.wallStartS = Wednesday;
         setenv("LINKRA_TRACE", file.c_str(), 1);
         linkra::trace::restart();
     }
     void TearDown() override
     {
         unsetenv("LINKRA_TRACE");
+        unsetenv("LINKRA_TRACE_MAX");
         linkra::trace::restart();
+        unsetenv("TZ");
+        tzset();
     }
 
-    std::vector<std::string> lines() const
-    {
-        std::ifstream in(file);
-        std::vector<std::string> all;
-        for (std::string line; std::getline(in, line);)
-            all.push_back(line);
-        return all;
-    }
+    Lines lines() const { return linesOf(file); }
 
     TempDir dir;
     std::string file = (dir / "line.trace").string();
     FakeSerial serial;
 };
+
+// What the serial layer said of an open, and the trace's open line of it.
+struct Opening {
+    int32_t baudIndex, parityIndex;
+    int32_t result; // of the open and the line set-up
+    int error;      // the system's reason
+    const char* line;
+};
+
+const Opening kOpenings[] = {
+    {2, 2, LINKRA_OK, 0,
+     "2026-12-16 15:45:19 +0800  port 7  open /dev/ttyFAKE  19200 bit/s  even parity  ok"},
+    {0, 0, LINKRA_OK, 0,
+     "2026-12-16 15:45:19 +0800  port 7  open /dev/ttyFAKE  4800 bit/s  no parity  ok"},
+    {8, 1, LINKRA_OK, 0,
+     "2026-12-16 15:45:19 +0800  port 7  open /dev/ttyFAKE  921600 bit/s  odd parity  ok"},
+    {1, 2, LINKRA_NOT_OPEN, EBUSY,
+     "2026-12-16 15:45:19 +0800  port 7  open /dev/ttyFAKE  9600 bit/s  even parity  failed: "
+     "Device or resource busy"},
+    {2, 2, LINKRA_NOT_OPEN, ENOENT,
+     "2026-12-16 15:45:19 +0800  port 7  open /dev/ttyFAKE  19200 bit/s  even parity  failed: "
+     "No such file or directory"},
+    {2, 2, LINKRA_NOT_OPEN, EACCES,
+     "2026-12-16 15:45:19 +0800  port 7  open /dev/ttyFAKE  19200 bit/s  even parity  failed: "
+     "Permission denied"},
+    {2, 2, LINKRA_NOT_OPEN, ENOTTY,
+     "2026-12-16 15:45:19 +0800  port 7  open /dev/ttyFAKE  19200 bit/s  even parity  failed: "
+     "not a terminal device"},
+    {2, 2, LINKRA_NOT_OPEN, ENAMETOOLONG,
+     "2026-12-16 15:45:19 +0800  port 7  open /dev/ttyFAKE  19200 bit/s  even parity  failed: "
+     "File name too long"},
+    {5, 1, LINKRA_LINE_REFUSED, 0,
+     "2026-12-16 15:45:19 +0800  port 7  open /dev/ttyFAKE  115200 bit/s  odd parity  failed: "
+     "the device refused the rate or the parity"},
+};
+
+TEST_F(LineTrace, writesEachOpenWithItsSettingsAndTheSystemsReason)
+{
+    for (const Opening& o : kOpenings) {
+        SCOPED_TRACE(o.line);
+        std::filesystem::remove(file);
+        linkra::trace::restart();
+        serial.result = o.result;
+        serial.error = o.error;
+        EXPECT_EQ(OpenPort_Modbus(Port, o.baudIndex, o.parityIndex), o.result);
+        EXPECT_EQ(lines(), Lines{o.line});
+    }
+}
+
+TEST_F(LineTrace, writesTheCloseAndCountsTheFramesFromEachOpen)
+{
+    serial.nowMs = 3000;
+    OpenPort_Modbus(Port, 2, 2);
+    serial.nowMs = 3400;
+    serial.script({{hexBytes("11 03 02 12 34 74 F0"), 0, 20}});
+    EXPECT_EQ(Get_4X_D1(Port, 0x11, 1), 0x1234);
+    serial.nowMs = 62000;
+    ClosePort_Modbus(Port);
+    serial.nowMs = 65000;
+    OpenPort_Modbus(Port, 1, 0);
+    serial.nowMs = 65100;
+    serial.script({{hexBytes("11 03 02 12 34 74 F0"), 0, 20}});
+    EXPECT_EQ(Get_4X_D1(Port, 0x11, 1), 0x1234);
+    serial.result = LINKRA_NOT_OPEN;
+    ClosePort_Modbus(Port);
+    EXPECT_EQ(lines(),
+              (Lines{
+                  "2026-12-16 15:45:22 +0800  port 7  open /dev/ttyFAKE  19200 bit/s  even "
+                  "parity  ok",
+                  "     400 ms  port 7  >  11 03 00 00 00 01 86 9A  request",
+                  "     420 ms  port 7  <  11 03 02 12 34 74 F0  taken",
+                  "2026-12-16 15:46:21 +0800  port 7  closed",
+                  "2026-12-16 15:46:24 +0800  port 7  open /dev/ttyFAKE  9600 bit/s  no parity  ok",
+                  "     100 ms  port 7  >  11 03 00 00 00 01 86 9A  request",
+                  "     120 ms  port 7  <  11 03 02 12 34 74 F0  taken",
+                  "2026-12-16 15:46:24 +0800  port 7  close failed: the port is not open",
+              }));
+}
 
 TEST_F(LineTrace, showsAResendAndTheSecondAnswerReadAway)
 {
@@ -77,10 +172,105 @@ TEST_F(LineTrace, namesAWrongReplyAndCountsFromTheOpen)
     int32_t bytes[2];
     ASSERT_EQ(Get_0X_B16(Port, 0x11, 1, bytes), LINKRA_COMM_FAIL);
     const std::vector<std::string> got = lines();
-    ASSERT_GE(got.size(), 3u);
-    EXPECT_EQ(got[0], "     250 ms  port 7  >  11 01 00 00 00 10 3F 56  request");
-    EXPECT_EQ(got[1], "     270 ms  port 7  <  11 03 02 12 34 74 F0  wrong reply");
+    ASSERT_GE(got.size(), 4u);
+    EXPECT_EQ(got[0],
+              "2026-12-16 15:45:24 +0800  port 7  open /dev/ttyFAKE  19200 bit/s  even parity  ok");
+    EXPECT_EQ(got[1], "     250 ms  port 7  >  11 01 00 00 00 10 3F 56  request");
+    EXPECT_EQ(got[2], "     270 ms  port 7  <  11 03 02 12 34 74 F0  wrong reply");
     EXPECT_EQ(got.back(), "     650 ms  port 7  =  -8888 returned");
+}
+
+// One read of holding register `number` of slave 0x11, answered with 0x1234 at once.
+void readRegister(FakeSerial& serial, int32_t number)
+{
+    serial.script({{hexBytes("11 03 02 12 34 74 F0")}});
+    EXPECT_EQ(Get_4X_D1(Port, 0x11, number), 0x1234);
+}
+
+TEST_F(LineTrace, beginsANewFileWithTheOpenLineAtItsLimitKeepingOneOlderFile)
+{
+    setenv("LINKRA_TRACE_MAX", "301", 1);
+    linkra::trace::restart();
+    OpenPort_Modbus(Port, 2, 2);
+    for (int32_t number = 1; number <= 5; ++number)
+        readRegister(serial, number);
+    const std::string open =
+        "2026-12-16 15:45:19 +0800  port 7  open /dev/ttyFAKE  19200 bit/s  even parity  ok";
+    // The open line (83 bytes) and two calls (57 + 52 bytes each) fill 301 bytes: the first two
+    // calls and then the next two each fill a file; the older of them is kept.
+    EXPECT_EQ(linesOf(file + ".1"), (Lines{
+                                        open,
+                                        "       0 ms  port 7  >  11 03 00 02 00 01 27 5A  request",
+                                        "       0 ms  port 7  <  11 03 02 12 34 74 F0  taken",
+                                        "       0 ms  port 7  >  11 03 00 03 00 01 76 9A  request",
+                                        "       0 ms  port 7  <  11 03 02 12 34 74 F0  taken",
+                                    }));
+    EXPECT_EQ(lines(), (Lines{
+                           open,
+                           "       0 ms  port 7  >  11 03 00 04 00 01 C7 5B  request",
+                           "       0 ms  port 7  <  11 03 02 12 34 74 F0  taken",
+                       }));
+    EXPECT_FALSE(std::filesystem::exists(file + ".2"));
+    EXPECT_EQ(std::filesystem::file_size(file + ".1"), 301u);
+}
+
+TEST(LineTraceUnset, writesNothingAndMakesNoFile)
+{
+    TempDir dir;
+    const std::filesystem::path file = dir / "line.trace";
+    unsetenv("LINKRA_TRACE");
+    linkra::trace::restart();
+    FakeSerial serial;
+    OpenPort_Modbus(Port, 2, 2);
+    readRegister(serial, 1);
+    Get_4X_D1(Port, 0x11, 1); // a time-out, a resend and a failure
+    ClosePort_Modbus(Port);
+    EXPECT_FALSE(linkra::trace::on());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// A trace target that cannot be written: made in a fresh directory, its path, and what
+// standard error is told of it.
+struct Target {
+    const char* what;
+    std::filesystem::path (*make)(const std::filesystem::path& dir);
+    const char* said;
+};
+
+const Target kTargets[] = {
+    {"a FIFO without a reader",
+     [](const std::filesystem::path& dir) {
+         mkfifo((dir / "fifo").c_str(), 0600);
+         return dir / "fifo";
+     },
+     "a FIFO that no one reads"},
+    {"a directory", [](const std::filesystem::path& dir) { return dir; }, "Is a directory"},
+    {"a path below a file",
+     [](const std::filesystem::path& dir) {
+         std::ofstream{dir / "file"};
+         return dir / "file" / "trace";
+     },
+     "Not a directory"},
+};
+
+TEST(LineTraceTarget, thatCannotBeWrittenIsSaidOnceAndTheLinkGoesOn)
+{
+    for (const Target& t : kTargets) {
+        SCOPED_TRACE(t.what);
+        TempDir dir;
+        const std::string target = t.make(dir.path()).string();
+        setenv("LINKRA_TRACE", target.c_str(), 1);
+        testing::internal::CaptureStderr();
+        linkra::trace::restart(); // opens the target, which must not wait for a reader
+        FakeSerial serial;
+        OpenPort_Modbus(Port, 2, 2);
+        readRegister(serial, 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "linkra: no line trace: cannot write to " + target + ": " + t.said + "\n");
+        EXPECT_FALSE(linkra::trace::on());
+        unsetenv("LINKRA_TRACE");
+        linkra::trace::restart();
+    }
 }
 
 } // namespace
