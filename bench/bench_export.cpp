@@ -50,6 +50,7 @@ Run runExport(std::vector<std::string> args)
     if (pid == 0) {
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
+        dup2(null, 2); // a skipped record is said there
         ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         execv(VEXTRAL_EXPORT_PATH, argv.data());
         _exit(127);
@@ -68,11 +69,9 @@ Run runExport(std::vector<std::string> args)
     return run;
 }
 
-// A ring of state.range(0) one-second records; `extra` names the output.
-void exportRing(benchmark::State& state, const std::vector<std::string>& extra)
+// Runs the export on `db` with `extra` for each iteration; its peak memory.
+double runEach(benchmark::State& state, const TempDb& db, const std::vector<std::string>& extra)
 {
-    TempDb db;
-    db.fillRing("pv_data", 1, int(state.range(0)), {QDate(2024, 5, 17), QTime(6, 0, 0)}, 1);
     std::vector<std::string> args{"--db", db.file().string()};
     args.insert(args.end(), extra.begin(), extra.end());
     double peak = 0;
@@ -80,13 +79,21 @@ void exportRing(benchmark::State& state, const std::vector<std::string>& extra)
         const Run run = runExport(args);
         if (!run.ok) {
             state.SkipWithError("vextral-export failed");
-            return;
+            break;
         }
         state.SetIterationTime(run.seconds);
         peak = std::max(peak, run.peakMb);
     }
+    return peak;
+}
+
+// A ring of state.range(0) one-second records; `extra` names the output.
+void exportRing(benchmark::State& state, const std::vector<std::string>& extra)
+{
+    TempDb db;
+    db.fillRing("pv_data", 1, int(state.range(0)), {QDate(2024, 5, 17), QTime(6, 0, 0)}, 1);
+    state.counters["peak_rss_MB"] = runEach(state, db, extra);
     state.counters["rows"] = double(state.range(0));
-    state.counters["peak_rss_MB"] = peak;
 }
 
 void BM_ExportCsv(benchmark::State& state)
@@ -100,7 +107,35 @@ void BM_ExportPng(benchmark::State& state)
     exportRing(state, {"--png", (out / "chart.png").string()});
 }
 
+// The widest span there is: two records, of 1 January 1900 and of 31
+// December 9999 (and one of an absurd date, skipped), and the whole range of
+// the years asked for. The chart's labels and the time it takes stay those
+// of any other chart.
+void exportWideSpan(benchmark::State& state, std::vector<std::string> extra)
+{
+    TempDb db;
+    db.exec("insert into pv_data values (1, 2, 0, 1, 2, 3, 0, 0, 0, 0, 0)");
+    db.exec("insert into pv_data values (2, 2958465, 0.5, 1, 2, 3, 0, 0, 0, 0, 0)");
+    db.exec("insert into pv_data values (3, 1e300, 0.5, 1, 2, 3, 0, 0, 0, 0, 0)");
+    db.exec("update sl_void set w_cur = 3, w_cur2 = 3");
+    TempDir out;
+    extra.insert(extra.end(), {"--png", (out / "chart.png").string()});
+    runEach(state, db, extra);
+}
+
+void BM_ExportWideSpanPng(benchmark::State& state)
+{
+    exportWideSpan(state, {});
+}
+
+void BM_ExportWholeYearsRangePng(benchmark::State& state)
+{
+    exportWideSpan(state, {"--from", "1900-01-01", "--to", "9999-12-31 23:59:59", "--csv", "-"});
+}
+
 BENCHMARK(BM_ExportCsv)->Arg(1000)->Arg(ID_RING)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportPng)->Arg(1000)->Arg(ID_RING)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportWideSpanPng)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportWholeYearsRangePng)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

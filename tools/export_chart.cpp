@@ -1,6 +1,5 @@
 #include "export_chart.h"
 
-#include "export_csv.h"
 #include "trend/trend_axis.h"
 #include "trend/trend_chart.h"
 #include "trend/value_names.h"
@@ -41,10 +40,72 @@ double roundStep(double x)
     return 10 * power;
 }
 
-// The time steps between labels: the first that gives at most eight labels.
-constexpr Seconds kTimeSteps[] = {1,     2,     5,     10,    15,        30,       60,
-                                  120,   300,   600,   900,   1800,      3600,     7200,
-                                  10800, 21600, 43200, 86400, 2 * 86400, 7 * 86400};
+// The steps between time labels, the first that gives at most kMostSteps of
+// the span: seconds, then whole months from the first of a month (a month
+// counted as the mean month of the calendar to choose one).
+struct TimeStep {
+    Seconds seconds;
+    int months;
+    Seconds length() const { return months ? months * Seconds(2629746) : seconds; }
+};
+constexpr Seconds kHour = 3600, kDay = 24 * kHour;
+constexpr TimeStep kTimeSteps[] = {
+    {1, 0},        {2, 0},         {5, 0},         {10, 0},        {15, 0},         {30, 0},
+    {60, 0},       {120, 0},       {300, 0},       {600, 0},       {900, 0},        {1800, 0},
+    {kHour, 0},    {2 * kHour, 0}, {3 * kHour, 0}, {6 * kHour, 0}, {12 * kHour, 0}, {kDay, 0},
+    {2 * kDay, 0}, {7 * kDay, 0},  {0, 1},         {0, 2},         {0, 3},          {0, 6},
+    {0, 12},       {0, 24},        {0, 60},        {0, 120},       {0, 240},        {0, 600},
+    {0, 1200},     {0, 2400},      {0, 6000},      {0, 12000},     {0, 24000},
+};
+constexpr Seconds kMostSteps = 8;
+// A label is this wide; no more labels than the plot's width holds.
+constexpr int kLabelWidth = 120;
+constexpr size_t kMostLabels = kColumns / kLabelWidth;
+
+TimeStep stepFor(Seconds span)
+{
+    for (const TimeStep& s : kTimeSteps)
+        if (span / s.length() <= kMostSteps) return s;
+    return kTimeSteps[std::size(kTimeSteps) - 1];
+}
+
+// The instant of a local time at which a label stands: its first pass, and
+// for a time the clocks skip the instant they skip to.
+std::optional<Seconds> labelInstant(Seconds local)
+{
+    const Readings r = readingsOf(local);
+    if (r.count == 0) return local - offsetAt(local - kDay);
+    return local - r.offsets[0];
+}
+
+// Labels at round instants of the span: steps of an hour or less from the
+// instant (round local times in any zone whose offset is whole hours; the
+// hour that comes twice is labelled twice), longer ones from local times.
+std::vector<Seconds> labelTimes(Seconds from, Seconds to, const TimeStep& step)
+{
+    std::vector<Seconds> at;
+    const auto keep = [&](std::optional<Seconds> t) {
+        if (t && *t >= from && *t <= to) at.push_back(*t);
+    };
+    if (step.months == 0 && step.seconds <= kHour) {
+        for (Seconds t = (from + step.seconds - 1) / step.seconds * step.seconds; t <= to;
+             t += step.seconds)
+            keep(t);
+    } else if (step.months == 0) {
+        const Seconds first = (from + offsetAt(from) - kDay) / step.seconds * step.seconds;
+        for (Seconds local = first; local <= to + offsetAt(to) + kDay; local += step.seconds)
+            keep(labelInstant(local));
+    } else {
+        const int last = monthOf(to + offsetAt(to));
+        for (int m = monthOf(from + offsetAt(from)) / step.months * step.months; m <= last;
+             m += step.months)
+            keep(labelInstant(monthStart(m)));
+    }
+    std::sort(at.begin(), at.end());
+    at.erase(std::unique(at.begin(), at.end()), at.end());
+    if (at.size() > kMostLabels) at.resize(kMostLabels);
+    return at;
+}
 
 } // namespace
 
@@ -58,24 +119,25 @@ int Chart::column(Seconds when) const
 {
     if (to_ == from_) return 0;
     const double c = double(when - from_) * (kColumns - 1) / double(to_ - from_);
-    return std::clamp(int(std::lround(c)), 0, kColumns - 1);
+    return int(std::lround(std::clamp(c, 0.0, double(kColumns - 1))));
 }
 
 void Chart::add(const Record& record)
 {
-    const int c = column(record.when);
+    const Seconds when = record.instant();
+    const int c = column(when);
     for (size_t k = 0; k < curves_.size(); ++k) {
         const auto& value = record.values[size_t(curves_[k].channel)];
         if (!value || !std::isfinite(*value)) continue;
         Slot& s = slots_[k][size_t(c)];
         if (!s.filled) {
-            s = {true, *value, *value, *value, *value, record.when, record.when};
+            s = {true, *value, *value, *value, *value, when, when};
             continue;
         }
         s.least = std::min(s.least, *value);
         s.greatest = std::max(s.greatest, *value);
         s.last = *value;
-        s.lastAt = record.when;
+        s.lastAt = when;
     }
 }
 
@@ -176,33 +238,28 @@ void Chart::drawCurves(QPainter& p, const ValueAxis& shared) const
     p.setClipping(false);
 }
 
-// Labels at round times of the day: the time, and the date under the first
-// label and wherever the day changes.
+// Labels at round times: the local time of day, and the date under the
+// first label and wherever the day changes; for steps of months the date
+// alone.
 void Chart::drawTimeAxis(QPainter& p) const
 {
-    const Seconds span = to_ - from_;
-    Seconds step = kTimeSteps[std::size(kTimeSteps) - 1];
-    for (Seconds s : kTimeSteps) {
-        if (span / s <= 8) {
-            step = s;
-            break;
-        }
-    }
-    QString lastDate;
-    const Seconds firstTick = (from_ + step - 1) / step * step;
-    for (Seconds t = firstTick; t <= to_; t += step) {
+    const TimeStep step = stepFor(to_ - from_);
+    std::string lastDate;
+    for (const Seconds t : labelTimes(from_, to_, step)) {
         const int x = kLeft + column(t);
         p.setPen(QPen(QColor(trend::kGridColour), 1, Qt::DotLine));
         p.drawLine(x, kTop, x, kBottom);
         p.setPen(QColor(kTextColour));
         p.drawLine(x, kBottom, x, kBottom + 5);
-        const QDateTime when = Clock::fromStamp(toStamp(t));
-        const QString time = when.time().toString(step < 60 ? "HH:mm:ss" : "HH:mm");
-        const QRect below(x - 60, kBottom + 8, 120, kFontPixels + 4);
-        p.drawText(below, Qt::AlignHCenter | Qt::AlignTop, time);
-        const QString date = when.date().toString("yyyy-MM-dd");
-        if (date != lastDate)
-            p.drawText(below.translated(0, kFontPixels + 4), Qt::AlignHCenter | Qt::AlignTop, date);
+        const Seconds local = t + offsetAt(t);
+        const std::string date = dateText(local).substr(0, 10);
+        const std::string time = dayTimeText(local).substr(0, step.length() < 60 ? 8 : 5);
+        const QRect below(x - kLabelWidth / 2, kBottom + 8, kLabelWidth, kFontPixels + 4);
+        const auto text = [&](const QRect& where, const std::string& what) {
+            p.drawText(where, Qt::AlignHCenter | Qt::AlignTop, QString::fromStdString(what));
+        };
+        text(below, step.months ? date : time);
+        if (!step.months && date != lastDate) text(below.translated(0, kFontPixels + 4), date);
         lastDate = date;
     }
     p.drawRect(QRect(QPoint(kLeft, kTop), QPoint(kRight, kBottom)));

@@ -1,8 +1,12 @@
 // The chart of an export: PV, SV and OP over the time of the records, drawn
 // as the trend windows colour them, with a time axis and two value axes, into
-// an image of fixed size. Any number of records is taken one at a time into
-// one slot per pixel column (its least, greatest, first and last value), so
-// memory stays the same for any range and no peak is lost.
+// an image of fixed size. The time axis is the records' instants, so it runs
+// on through the changes of summer time: the hour that comes twice lies
+// twice along it, once per pass. Any number of records is taken one at a
+// time into one slot per pixel column (its least, greatest, first and last
+// value), so memory stays the same for any range and no peak is lost. Any
+// span of the years taken is labelled at round times, with no more labels
+// than the width holds, in a time that does not grow with the span.
 //
 // Geometry, in pixels: the image is 1600 x 900; the plot spans x 100..1499
 // and y 60..810. The oldest time of the span lies on x 100, the newest on
@@ -25,7 +29,7 @@ namespace exporter {
 
 class Chart {
 public:
-    // A chart of the times from..to of records of `ring`.
+    // A chart of the instants from..to of records of `ring`.
     Chart(const trend::TrendKind& ring, Seconds from, Seconds to);
 
     Seconds from() const { return from_; }

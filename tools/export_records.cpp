@@ -3,55 +3,114 @@
 #include "platform/db_path.h"
 #include "record/recording.h"
 
+#include <cfloat>
 #include <cmath>
-#include <limits>
 #include <sqlite3.h>
 
 namespace exporter {
 
 namespace {
 
-constexpr Seconds kDay = 24 * 60 * 60;
+namespace fs = std::filesystem;
+
 // Columns of a ring row, by position as the station reads them.
-constexpr int kDateColumn = 1, kTimeColumn = 2, kFirstValueColumn = 3;
+constexpr int kIdColumn = 0, kDateColumn = 1, kTimeColumn = 2, kFirstValueColumn = 3;
 constexpr int kRecordColumns = 11;
 // A reader waits this long for the recorder only while the log is recovered.
 constexpr int kBusyTimeoutMs = 5000;
 
+// A value beyond the range of a single is read as the infinity of its sign.
 std::optional<float> valueAt(sqlite3_stmt* s, int column)
 {
     if (sqlite3_column_type(s, column) == SQLITE_NULL) return std::nullopt;
-    return float(sqlite3_column_double(s, column));
+    const double v = sqlite3_column_double(s, column);
+    if (std::fabs(v) > FLT_MAX && std::isfinite(v)) return float(std::copysign(INFINITY, v));
+    return float(v);
 }
 
-// A select of the ring's rows in a range of ?1 to ?2 (days, the date and
-// time of day added); the index on (w_date, w_time) gives the order.
-std::string rangeQuery(const trend::TrendKind& ring, const std::string& what,
-                       const std::string& order)
+// A file: URI of `file` with every byte but letters, digits and /._~-
+// escaped, so that no character of the name reads as a parameter.
+std::string uriOf(const fs::path& file, const char* parameters)
 {
-    return "select " + what + " from " + ring.table +
-           " where w_date + w_time >= ?1 and w_date + w_time < ?2 order by " + order;
+    std::string uri = "file://";
+    for (const unsigned char c : fs::absolute(file).string()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') ||
+                           std::string_view("/._~-").find(char(c)) != std::string_view::npos;
+        if (plain) {
+            uri += char(c);
+            continue;
+        }
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", c);
+        uri += hex;
+    }
+    return uri + parameters;
+}
+
+// A read-only connection in one read transaction. With `mapOnly` the shared
+// memory of the log is mapped read-only (readonly_shm): a recorder's is never
+// written, nor truncated as the first user of a file truncates it, and SQLite
+// reads the log itself where nobody keeps the shared memory up. Such a
+// connection needs the shared memory to exist; the first read tells.
+sqlite3* connect(const fs::path& file, bool mapOnly)
+{
+    sqlite3* db = nullptr;
+    const std::string uri = uriOf(file, mapOnly ? "?mode=ro&readonly_shm=1" : "?mode=ro");
+    sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+    return db;
+}
+
+// The first read of the file: the columns of the ring table, or the error.
+int probe(sqlite3* db, const trend::TrendKind& ring, int& columns)
+{
+    sqlite3_stmt* s = nullptr;
+    const std::string sql = std::string("select * from ") + ring.table + " limit 0";
+    const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+    columns = rc == SQLITE_OK ? sqlite3_column_count(s) : 0;
+    sqlite3_finalize(s);
+    return rc;
+}
+
+// The newest id of the ring from sl_void; 0 (the ids in their order) when
+// it holds none.
+long long newestId(sqlite3* db, const trend::TrendKind& ring)
+{
+    sqlite3_stmt* s = nullptr;
+    long long id = 0;
+    if (sqlite3_prepare_v2(db, "select * from sl_void limit 1", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW && ring.curColumn < sqlite3_column_count(s))
+        id = sqlite3_column_int64(s, ring.curColumn);
+    sqlite3_finalize(s);
+    return id;
+}
+
+// A file that is none, or none to be read: the reason, else empty.
+std::string whyNotAFile(const fs::path& file)
+{
+    std::error_code ec;
+    const fs::file_type type = fs::status(file, ec).type();
+    const bool unknown = ec && type == fs::file_type::none; // e.g. a folder not to be searched
+    if (type == fs::file_type::not_found || unknown)
+        return file.string() + ": " + (unknown ? ec.message() : "no such file");
+    if (type != fs::file_type::regular)
+        return file.string() + ": not a recording database (not a file)";
+    return {};
 }
 
 } // namespace
 
-Seconds toSeconds(const RecordStamp& stamp)
-{
-    return Seconds(std::floor(stamp.date)) * kDay + Seconds(std::nearbyint(stamp.time * kDay));
-}
-
-RecordStamp toStamp(Seconds s)
-{
-    const Seconds day = s >= 0 ? s / kDay : -((-s + kDay - 1) / kDay);
-    return {double(day), double(s - day * kDay) / double(kDay)};
-}
-
-std::optional<std::filesystem::path> stationDatabase(std::string& why)
+std::optional<fs::path> stationDatabase(std::string& why)
 {
     return mapWindowsPath(connectionStringValue(kRecordingConnection, "Data Source"), why);
 }
 
-RecordReader::RecordReader(sqlite3* db, const trend::TrendKind& ring) : db_(db), ring_(ring) {}
+RecordReader::RecordReader(sqlite3* db, const trend::TrendKind& ring, long long newest)
+    : db_(db), ring_(ring), newest_(newest)
+{
+}
 
 RecordReader::~RecordReader()
 {
@@ -59,117 +118,102 @@ RecordReader::~RecordReader()
     sqlite3_close_v2(db_);
 }
 
-std::unique_ptr<RecordReader> RecordReader::open(const std::filesystem::path& file,
-                                                 const trend::TrendKind& ring, std::string& why)
+std::unique_ptr<RecordReader> RecordReader::open(const fs::path& file, const trend::TrendKind& ring,
+                                                 std::string& why)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_type type = fs::status(file, ec).type();
-    const bool unknown = ec && type == fs::file_type::none; // e.g. a folder not to be searched
-    if (type == fs::file_type::not_found || unknown) {
-        why = file.string() + ": " + (unknown ? ec.message() : "no such file");
-        return nullptr;
-    }
-    if (type != fs::file_type::regular) {
-        why = file.string() + ": not a recording database (not a file)";
-        return nullptr;
-    }
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        why = file.string() + ": cannot read: " + sqlite3_errmsg(db);
+    why = whyNotAFile(file);
+    if (!why.empty()) return nullptr;
+    sqlite3* db = connect(file, true);
+    int columns = 0;
+    int rc = probe(db, ring, columns);
+    if ((rc & 0xff) == SQLITE_CANTOPEN) { // no shared memory yet: it makes its own
         sqlite3_close_v2(db);
-        return nullptr;
+        db = connect(file, false);
+        rc = probe(db, ring, columns);
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    std::unique_ptr<RecordReader> reader(new RecordReader(db, ring));
-    // The first read of the file tells a file that is no database, and one
-    // without the ring table.
-    sqlite3_stmt* probe = nullptr;
-    const std::string sql = std::string("select * from ") + ring.table + " limit 0";
-    const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &probe, nullptr);
-    const int columns = rc == SQLITE_OK ? sqlite3_column_count(probe) : 0;
-    sqlite3_finalize(probe);
+    std::unique_ptr<RecordReader> reader(new RecordReader(db, ring, 0));
     const int primary = rc & 0xff;
     if (rc == SQLITE_OK && columns < kRecordColumns) {
         why = file.string() + ": not a recording database (too few columns in " + ring.table + ")";
-        return nullptr;
-    }
-    if (primary == SQLITE_ERROR || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
+    } else if (primary == SQLITE_ERROR || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
         why = file.string() + ": not a recording database (" + sqlite3_errmsg(db) + ")";
-        return nullptr;
-    }
-    if (rc != SQLITE_OK) { // unreadable, locked, ...
+    } else if (rc != SQLITE_OK) { // unreadable, locked, ...
         why = file.string() + ": cannot read: " + sqlite3_errmsg(db);
-        return nullptr;
     }
+    if (!why.empty()) return nullptr;
+    reader->newest_ = newestId(db, ring);
     return reader;
 }
 
-// Prepares `sql`, which takes the range's bounds as ?1 and ?2 in seconds.
-// The bounds are widened by half a second so that a record made at the
-// bound's second is in, whatever the rounding of its stored time.
-sqlite3_stmt* RecordReader::prepare(const std::string& sql, const Range& range, std::string& why)
-{
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
-        why = sqlite3_errmsg(db_);
-        sqlite3_finalize(s);
-        return nullptr;
-    }
-    const double lowest = -std::numeric_limits<double>::max();
-    const double highest = std::numeric_limits<double>::max();
-    sqlite3_bind_double(s, 1, range.from ? (double(*range.from) - 0.5) / kDay : lowest);
-    sqlite3_bind_double(s, 2, range.to ? (double(*range.to) + 0.5) / kDay : highest);
-    return s;
-}
-
-std::optional<Seconds> RecordReader::end(const Range& range, const char* direction)
-{
-    std::string why;
-    const std::string d = direction;
-    sqlite3_stmt* s =
-        prepare(rangeQuery(ring_, "w_date, w_time", "w_date" + d + ", w_time" + d + " limit 1"),
-                range, why);
-    std::optional<Seconds> found;
-    if (s && sqlite3_step(s) == SQLITE_ROW)
-        found = toSeconds({sqlite3_column_double(s, 0), sqlite3_column_double(s, 1)});
-    sqlite3_finalize(s);
-    return found;
-}
-
-std::optional<Seconds> RecordReader::first(const Range& range)
-{
-    return end(range, "");
-}
-
-std::optional<Seconds> RecordReader::last(const Range& range)
-{
-    return end(range, " desc");
-}
-
-bool RecordReader::select(const Range& range, std::string& why)
+// Part 1 of the ring's order is the ids after the newest (the lap before),
+// part 2 those up to it; each in the order of the ids.
+bool RecordReader::prepare(int part, std::string& why)
 {
     sqlite3_finalize(rows_);
-    rows_ = prepare(rangeQuery(ring_, "*", std::string("w_date, w_time, ") + ring_.idColumn), range,
-                    why);
-    return rows_ != nullptr;
-}
-
-bool RecordReader::next(Record& record, std::string& why)
-{
-    if (!rows_) return false;
-    const int rc = sqlite3_step(rows_);
-    if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
+    rows_ = nullptr;
+    part_ = part;
+    const std::string id = ring_.idColumn;
+    const std::string sql = "select * from " + std::string(ring_.table) + " where " + id +
+                            (part == 1 ? " > ?1" : " <= ?1") + " order by " + id;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &rows_, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(db_);
         sqlite3_finalize(rows_);
         rows_ = nullptr;
         return false;
     }
-    record.when = toSeconds(
-        {sqlite3_column_double(rows_, kDateColumn), sqlite3_column_double(rows_, kTimeColumn)});
-    for (size_t k = 0; k < record.values.size(); ++k)
-        record.values[k] = valueAt(rows_, kFirstValueColumn + int(k));
+    sqlite3_bind_int64(rows_, 1, newest_);
     return true;
+}
+
+bool RecordReader::rewind(std::string& why)
+{
+    passes_ = PassTracker();
+    return prepare(1, why);
+}
+
+RecordReader::Step RecordReader::next(Record& record, std::string& why)
+{
+    while (rows_) {
+        const int rc = sqlite3_step(rows_);
+        if (rc == SQLITE_DONE) {
+            if (part_ == 1 && prepare(2, why)) continue;
+            if (part_ == 1) return Step::Failed;
+            sqlite3_finalize(rows_);
+            rows_ = nullptr;
+            break;
+        }
+        if (rc != SQLITE_ROW) {
+            why = sqlite3_errmsg(db_);
+            sqlite3_finalize(rows_);
+            rows_ = nullptr;
+            return Step::Failed;
+        }
+        record.id = sqlite3_column_int(rows_, kIdColumn);
+        const auto when = recordTime(sqlite3_column_double(rows_, kDateColumn),
+                                     sqlite3_column_double(rows_, kTimeColumn));
+        if (!when) return Step::Skipped;
+        record.when = *when;
+        record.offset = passes_.offsetOf(*when);
+        for (size_t k = 0; k < record.values.size(); ++k)
+            record.values[k] = valueAt(rows_, kFirstValueColumn + int(k));
+        return Step::Record;
+    }
+    return Step::End;
+}
+
+std::optional<std::pair<Seconds, Seconds>> RecordReader::span(const Range& range, std::string& why)
+{
+    std::optional<std::pair<Seconds, Seconds>> found;
+    if (!rewind(why)) return found;
+    Record r;
+    for (Step step; (step = next(r, why)) != Step::End;) {
+        if (step == Step::Failed) return std::nullopt;
+        if (step == Step::Skipped || !range.holds(r.instant())) continue;
+        if (!found) found = {r.instant(), r.instant()};
+        found->first = std::min(found->first, r.instant());
+        found->second = std::max(found->second, r.instant());
+    }
+    return found;
 }
 
 } // namespace exporter

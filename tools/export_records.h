@@ -1,9 +1,11 @@
-// The records of one ring of the recording database, read for export: from a
-// read-only connection that never writes the file and, the file being in WAL
-// mode, never keeps the recorder from writing while it reads.
+// The records of one ring of the recording database, read for export in the
+// order they were recorded (from the ring's oldest record on), all from one
+// snapshot. The connection is read-only and never writes the file or its
+// companions: the shared memory of a station that records is only read, so
+// the recorder goes on writing meanwhile and nothing of its log can change.
 #pragma once
 
-#include "platform/clock.h"
+#include "export_zone.h"
 #include "trend/trend_kind.h"
 
 #include <array>
@@ -17,24 +19,28 @@ struct sqlite3_stmt;
 
 namespace exporter {
 
-// A time as a whole number of seconds on the records' own scale (the day
-// number times 86400 plus the second of the day), so that times compare and
-// subtract as plain numbers. Local wall-clock time, as the records hold it.
-using Seconds = long long;
-Seconds toSeconds(const RecordStamp& stamp);
-RecordStamp toStamp(Seconds s);
-
-// One record: its time and the eight values of columns 3..10 (empty for a
+// One record: its id, its local time as recorded with the offset its place
+// in the ring gives it, and the eight values of columns 3..10 (empty for a
 // value not recorded).
 struct Record {
+    int id = 0;
     Seconds when = 0;
+    int offset = 0;
     std::array<std::optional<float>, 8> values;
+
+    Seconds instant() const { return when - offset; }
 };
 
-// Records from `from` to `to`, both included; an empty bound is open.
+// Records from the instant `from` to `to`, both included; an empty bound is
+// open.
 struct Range {
     std::optional<Seconds> from;
     std::optional<Seconds> to;
+
+    bool holds(Seconds instant) const
+    {
+        return (!from || instant >= *from) && (!to || instant <= *to);
+    }
 };
 
 class RecordReader {
@@ -46,26 +52,32 @@ public:
                                               const trend::TrendKind& ring, std::string& why);
     ~RecordReader();
 
-    // The times of the oldest and the newest record in `range`; empty when it
-    // holds none or the read fails.
-    std::optional<Seconds> first(const Range& range);
-    std::optional<Seconds> last(const Range& range);
+    // Starts a walk over the whole ring from its oldest record; each walk
+    // gives the same records.
+    bool rewind(std::string& why);
 
-    // Starts reading the records of `range` in time order, all from one
-    // snapshot of the file; false with the reason in `why`.
-    bool select(const Range& range, std::string& why);
-    // The next record; false after the last one, or when the read fails
-    // (then `why` is set).
-    bool next(Record& record, std::string& why);
+    enum class Step {
+        Record,  // `record` holds the next one
+        Skipped, // the next one has a date outside the years taken; only its id is set
+        End,
+        Failed, // `why` says why
+    };
+    Step next(Record& record, std::string& why);
+
+    // The instants of the earliest and the latest record in `range`; empty
+    // when it holds none. Walks the ring.
+    std::optional<std::pair<Seconds, Seconds>> span(const Range& range, std::string& why);
 
 private:
-    RecordReader(sqlite3* db, const trend::TrendKind& ring);
-    sqlite3_stmt* prepare(const std::string& sql, const Range& range, std::string& why);
-    std::optional<Seconds> end(const Range& range, const char* direction);
+    RecordReader(sqlite3* db, const trend::TrendKind& ring, long long newest);
+    bool prepare(int part, std::string& why);
 
     sqlite3* db_;
     const trend::TrendKind& ring_;
+    long long newest_; // the id of the newest record, as sl_void says
     sqlite3_stmt* rows_ = nullptr;
+    int part_ = 0; // 1: the ids after the newest, 2: those up to it
+    PassTracker passes_;
 };
 
 // The station's recording database file: where the station records.

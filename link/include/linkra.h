@@ -16,15 +16,21 @@
  * function code, and for a read the byte count asked for, for a write the
  * echoed address; any other frame counts as no valid reply (a read resends
  * on it, as on a short reply). Input left from an earlier call is discarded
- * before each request, and no answer is left on its way to the next call: a
- * call that did not take the answer to its last send returns once that answer
- * has come and been read away, or 0.4 s after that send; a reply taken only
- * on a resend may be the late answer to the first send, and the call then
- * also waits for the answer to the resend and drops it.
+ * before each request, and no answer is left on its way to the next call:
+ * answers come in the order of the requests, so a frame refused as spoiled
+ * (right head, wrong CRC) stands for the answer to the earliest request still
+ * owed one, and an exception reply is exactly five bytes with a right CRC. A
+ * call whose requests are still owed answers returns once they have come and
+ * been read away, or when none came within 0.4 s of its last send or of the
+ * answer before (a device that answers one request at a time answers each
+ * that long after the one before); a reply taken only on a resend may be the
+ * late answer to the first send, and the call then also waits for the answer
+ * to the resend and drops it.
  * Each call blocks until its transaction is over: at most its pause, its read
  * time-outs and the time on the line, and on a line that never falls silent up
  * to 0.1 s more per send; a call that ends without its answer lasts at least
- * 0.4 s from its last send unless the device is gone; a reply taken on a
+ * 0.4 s from its last send unless the device is gone or answered it, and up
+ * to 0.4 s more for each further answer it still owes; a reply taken on a
  * resend adds the time it took after the first send and the first read
  * time-out once more. On a line that answers in time nothing waits longer.
  *

@@ -57,11 +57,15 @@ struct TransactOutcome {
 // wrong counts as a failed read. On acceptance, the bytes of RxBuffer from the reply's end up
 // to ReplyLength are zero, so a short reply never decodes bytes of an earlier one.
 //
-// No answer to one call is left on its way to the next: a call that did not read the answer to
-// its last send returns only once that answer has come and been read away, or ResendTimeoutMs
-// after that send, or at once when the line fails; a call that took a reply on a later send
-// first reads away the device's answer to that send. On a line that answers in time none of
-// this waits.
+// No answer to one call is left on its way to the next. Answers come in the order of the
+// sends, so every frame read that is an answer (taken, an exception reply of exactly five bytes
+// with a right CRC, or a reply spoiled on the line with its head right) answers the earliest
+// send still owed one; a short read, another request's reply and a frame with the exception
+// code of any other length answer none. A call whose sends are still owed answers returns only
+// once they have come and been read away, or the line fails, or none came within
+// ResendTimeoutMs of the last send or of the answer before; a call that took a reply on a later
+// send first reads away the device's answer to that send. On a line that answers in time, and
+// on one whose every reply is spoiled but none late, none of this waits.
 TransactOutcome ModbusTransact(int32_t port, const ModbusRequest& request,
                                const TransactParams& params);
 

@@ -1,11 +1,13 @@
 // A slave that answers later than the first time-out, answers twice, answers the request
-// before, or sends noise between frames: every call gives its own block's values or the
-// failure value, never another block's, and every write its own echo or the failure value.
+// before, sends noise between frames, or spoils some answers: every call gives its own block's
+// values or the failure value, never another block's, and every write its own echo or the
+// failure value.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "late_slave.h"
 #include "linkra.h"
@@ -157,5 +159,78 @@ const LateCase LateCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Slave, LateReplies, ::testing::ValuesIn(LateCases), caseName);
+
+// Blocks of one length, read in turn: the answer to one of them, taken by the next call, would
+// pass every check of the frame and differ only in its values.
+struct Turn {
+    const char* name;
+    int32_t (*read)(int32_t, int32_t, int32_t, int32_t, int32_t*);
+    int32_t (*value)(int);
+    std::vector<int32_t> numbers;
+    int32_t count;
+};
+
+void PrintTo(const Turn& t, std::ostream* out)
+{
+    *out << t.name;
+}
+
+// The reads of each case: a longer run is asked for with LINKRA_LATE_READS.
+int turnReads()
+{
+    const char* asked = std::getenv("LINKRA_LATE_READS");
+    return asked ? std::max(1, std::atoi(asked)) : 20;
+}
+
+class SpoiledLateReplies : public ::testing::TestWithParam<std::tuple<Order, Turn>> {
+protected:
+    void SetUp() override
+    {
+        slave.assignPort(Port);
+        ASSERT_EQ(OpenPort_Modbus(Port, 2, 0), LINKRA_OK);
+    }
+    void TearDown() override { ClosePort_Modbus(Port); }
+
+    LateSlave slave{Ms(250), std::get<Order>(GetParam()), Quirk::SpoilsEveryThird};
+};
+
+// The late answer to a first send arrives spoiled during the resend's read; the resend's own
+// answer is still on its way and must not become the next call's reply.
+TEST_P(SpoiledLateReplies, everyReadGivesItsOwnBlockOrTheFailureValue)
+{
+    const Turn& turn = std::get<Turn>(GetParam());
+    for (int k = 0; k < turnReads(); ++k) {
+        const int32_t number = turn.numbers[static_cast<size_t>(k) % turn.numbers.size()];
+        Outputs got = ints(static_cast<size_t>(turn.count), [&](int32_t* a) {
+            return turn.read(Port, Slave, number, turn.count, a);
+        });
+        ASSERT_TRUE(got.canaryKept);
+        if (got.result == Fail) {
+            ASSERT_EQ(got.elements, std::vector<double>(got.elements.size(), Fail)) << k;
+        } else {
+            ASSERT_EQ(got.elements, block(turn.value, number, turn.count))
+                << "read " << k << " of register " << number;
+        }
+    }
+}
+
+// clang-format off
+const Turn Turns[] = {
+    {"AlarmAndPidSettings",  Get_4X_DX, LateSlave::holding, {0x101, 0x1101},          16},
+    {"ValuesAndProgram",     Get_3X_DX, LateSlave::input,   {1, 4097},                16},
+    {"SegmentTable",         Get_4X_DX, LateSlave::holding, {0x2011, 0x2051, 0x2091}, 64},
+};
+// clang-format on
+
+std::string turnName(const ::testing::TestParamInfo<std::tuple<Order, Turn>>& info)
+{
+    const bool own = std::get<Order>(info.param) == Order::OnItsOwn;
+    return std::string(own ? "OnItsOwn" : "OneAtATime") + std::get<Turn>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Slave, SpoiledLateReplies,
+                         ::testing::Combine(::testing::Values(Order::OnItsOwn, Order::OneAtATime),
+                                            ::testing::ValuesIn(Turns)),
+                         turnName);
 
 } // namespace

@@ -366,6 +366,61 @@ TEST(ModbusTransact, theSecondAnswerToAResentRequestIsNotTheNextReply)
     EXPECT_EQ(hexText(RxBuffer, 7), hexText(next));
 }
 
+// A frame refused by a call (spoiled, an exception of the wrong length, another slave's) is
+// followed by the late answer to the call's last send; that answer is read away, and the next
+// call of the same length gets its own.
+struct RefusedThenLate {
+    const char* what;
+    TransactParams params;
+    const char* first;  // request body, CRC added
+    const char* second; // the next call's, of the same reply length
+    std::vector<ScriptedRead> reads;
+    Bytes secondAnswer;
+};
+
+const Bytes GoodHead = Bytes(Good.begin(), Good.begin() + 5);
+const Bytes GoodTail = Bytes(Good.begin() + 5, Good.end());
+const Bytes SecondRead = withCrc(hexBytes("11 04 02 56 78"));
+const Bytes SecondEcho = withCrc(hexBytes("11 06 00 02 56 78"));
+const Bytes ShortException = Bytes(Exception.begin(), Exception.end() - 1);
+const Bytes LongException = [] {
+    Bytes b = Exception;
+    b.push_back(0x00);
+    return b;
+}();
+
+// clang-format off
+const RefusedThenLate RefusedCases[] = {
+    {"a spoiled late answer to the first send, on the resend",
+     ExactNoCrc, Read, "11 04 00 05 00 01", {{}, {Corrupt, 0, 50}, {GoodHead}, {GoodTail}, {SecondRead}}, SecondRead},
+    {"an exception of four bytes", Answering, Write, "11 06 00 02 56 78", {{ShortException}, {EchoHead}, {EchoTail}, {SecondEcho}}, SecondEcho},
+    {"an exception of six bytes",  Answering, Write, "11 06 00 02 56 78", {{LongException}, {EchoHead}, {EchoTail}, {SecondEcho}}, SecondEcho},
+    {"the echo of another slave",  Answering, Write, "11 06 00 02 56 78", {{OtherSlave}, {EchoHead}, {EchoTail}, {SecondEcho}}, SecondEcho},
+};
+// clang-format on
+
+ModbusRequest requestOf(const char* body)
+{
+    const Bytes frame = withCrc(hexBytes(body));
+    ModbusRequest request;
+    std::copy(frame.begin(), frame.end(), request.bytes.begin());
+    request.length = static_cast<int32_t>(frame.size());
+    return request;
+}
+
+TEST(ModbusTransact, aRefusedFrameLeavesNoLateAnswerToTheNextCall)
+{
+    for (const RefusedThenLate& c : RefusedCases) {
+        FakeSerial serial;
+        serial.script(c.reads);
+        EXPECT_FALSE(ModbusTransact(Port, requestOf(c.first), c.params).accepted) << c.what;
+
+        const linkra::TransactOutcome next = ModbusTransact(Port, requestOf(c.second), c.params);
+        EXPECT_TRUE(next.accepted) << c.what;
+        EXPECT_EQ(hexText(RxBuffer, c.secondAnswer.size()), hexText(c.secondAnswer)) << c.what;
+    }
+}
+
 TEST(ModbusTransact, refusesReplyLengthsBeyondTheBufferWithoutSending)
 {
     FakeSerial serial;

@@ -1,13 +1,33 @@
 #pragma once
 // vextral-export run on the recorder fixture's database, which it finds as
-// the station does (VEXTRAL_DRIVES points at the fixture's drive folder).
+// the station does (VEXTRAL_DRIVES points at the fixture's drive folder), in
+// the time zone of a station in Berlin: +01:00 in winter, +02:00 in summer,
+// the clocks going on at 02:00 on 31 March 2024 and back at 03:00 on 27
+// October 2024.
 #include "program_run.h"
 #include "recorder_fixture.h"
 
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 
 class ExportTest : public RecorderTest {
 protected:
+    void SetUp() override
+    {
+        RecorderTest::SetUp();
+        if (const char* zone = std::getenv("TZ")) oldZone_ = zone;
+        setenv("TZ", "Europe/Berlin", 1);
+    }
+    void TearDown() override
+    {
+        if (oldZone_)
+            setenv("TZ", oldZone_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        RecorderTest::TearDown();
+    }
+
     static ProgramRun exportRecords(const std::vector<std::string>& args = {})
     {
         return runProgram(VEXTRAL_EXPORT_PATH, args);
@@ -37,4 +57,7 @@ protected:
     static void loseValues() { ProcessValuesRead = false; }
 
     static constexpr const char* kHeader = "时间,PV值,输出OP,SV值,PV1值,PV2值,SV1值,SV2值,报警1";
+
+private:
+    std::optional<std::string> oldZone_;
 };

@@ -14,7 +14,7 @@ extern char** environ;
 
 namespace {
 
-TEST_F(ExportTest, WritesAWrappedRingInTimeOrderWithEmptyFieldsForValuesNotRecorded)
+TEST_F(ExportTest, WritesAWrappedRingInItsOrderWithEmptyFieldsForValuesNotRecorded)
 {
     db.exec("update sl_void set w_cur = 65498, w_cur2 = 65498");
     load();
@@ -32,10 +32,10 @@ TEST_F(ExportTest, WritesAWrappedRingInTimeOrderWithEmptyFieldsForValuesNotRecor
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "时间,PV值,输出OP,SV值,PV1值,PV2值,SV1值,SV2值,报警1\r\n"
-                       "2024-05-17T12:00:00,1234.5,55.25,1200,-3.5,0.1,1000,900,3\r\n"
-                       "2024-05-17T12:00:01,1235.5,,1200,-3,0.2,1000,900,3\r\n"
-                       "2024-05-17T12:00:02,,,,,,,,\r\n"
-                       "2024-05-17T12:00:03,0,0,0,0,0,0,0,0\r\n");
+                       "2024-05-17T12:00:00+02:00,1234.5,55.25,1200,-3.5,0.1,1000,900,3\r\n"
+                       "2024-05-17T12:00:01+02:00,1235.5,,1200,-3,0.2,1000,900,3\r\n"
+                       "2024-05-17T12:00:02+02:00,,,,,,,,\r\n"
+                       "2024-05-17T12:00:03+02:00,0,0,0,0,0,0,0,0\r\n");
 
     TempDir out;
     const std::string file = (out / "records.csv").string();
@@ -53,9 +53,9 @@ TEST_F(ExportTest, SlowRingGivesTheTenSecondRecords)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(lines(run.out), (std::vector<std::string>{
                                   kHeader,
-                                  "2024-05-17T12:00:00,500,20,510,499,12.5,510,400,0",
-                                  "2024-05-17T12:00:10,500,20,510,499,12.5,510,400,0",
-                                  "2024-05-17T12:00:20,500,20,510,499,12.5,510,400,0",
+                                  "2024-05-17T12:00:00+02:00,500,20,510,499,12.5,510,400,0",
+                                  "2024-05-17T12:00:10+02:00,500,20,510,499,12.5,510,400,0",
+                                  "2024-05-17T12:00:20+02:00,500,20,510,499,12.5,510,400,0",
                               }));
 }
 
@@ -79,7 +79,7 @@ TEST_F(ExportTest, TimeBoundsAreInclusive)
         EXPECT_EQ(run.status, 0) << c.args[1];
         std::vector<std::string> pvs;
         for (const std::string& line : lines(run.out))
-            if (line.starts_with("2024")) pvs.push_back(line.substr(20, line.find(',', 20) - 20));
+            if (line.starts_with("2024")) pvs.push_back(line.substr(26, line.find(',', 26) - 26));
         EXPECT_EQ(pvs, c.pvs) << c.args[1];
     }
 }
@@ -91,7 +91,7 @@ TEST_F(ExportTest, ARangeWithoutRecordsGivesTheHeaderAloneAndSaysSo)
     EXPECT_EQ(later.status, 0);
     EXPECT_EQ(later.out, std::string(kHeader) + "\r\n");
     EXPECT_EQ(later.err,
-              "vextral-export: no one-second records (pv_data) from 2024-05-17T12:00:10\n");
+              "vextral-export: no one-second records (pv_data) from 2024-05-17T12:00:10+02:00\n");
 
     const ProgramRun empty = exportRecords({"--ring", "slow"});
     EXPECT_EQ(empty.status, 0);
@@ -117,16 +117,23 @@ TEST_F(ExportTest, ABrokenRequestIsOneLineOnStandardErrorAndStatusOne)
         {{"--db", dir.path().string()},
          dir.path().string() + ": not a recording database (not a file)"},
         {{"--db", bare}, bare + ": not a recording database (no such table: pv_data)"},
-        {{"--from", "2024-05-17"},
-         "--from takes a local time YYYY-MM-DD HH:MM[:SS], not '2024-05-17'"},
+        {{"--from", "2024-05-17 12"},
+         "--from takes a local time YYYY-MM-DD[ HH:MM[:SS]] of the years 1900 to 9999, not "
+         "'2024-05-17 12'"},
         {{"--to", "2024-02-30 10:00"},
-         "--to takes a local time YYYY-MM-DD HH:MM[:SS], not '2024-02-30 10:00'"},
+         "--to takes a local time YYYY-MM-DD[ HH:MM[:SS]] of the years 1900 to 9999, not "
+         "'2024-02-30 10:00'"},
         {{"--from", "2024-05-17 24:00"},
-         "--from takes a local time YYYY-MM-DD HH:MM[:SS], not '2024-05-17 24:00'"},
+         "--from takes a local time YYYY-MM-DD[ HH:MM[:SS]] of the years 1900 to 9999, not "
+         "'2024-05-17 24:00'"},
         {{"--from", "2024-05-17T12:00"},
-         "--from takes a local time YYYY-MM-DD HH:MM[:SS], not '2024-05-17T12:00'"},
+         "--from takes a local time YYYY-MM-DD[ HH:MM[:SS]] of the years 1900 to 9999, not "
+         "'2024-05-17T12:00'"},
         {{"--from", "2024-5-17 12:00"},
-         "--from takes a local time YYYY-MM-DD HH:MM[:SS], not '2024-5-17 12:00'"},
+         "--from takes a local time YYYY-MM-DD[ HH:MM[:SS]] of the years 1900 to 9999, not "
+         "'2024-5-17 12:00'"},
+        {{"--header", "de"}, "--header is zh or en, not: 'de'"},
+        {{"--decimal-comma"}, "--decimal-comma needs --excel, whose fields are separated by ';'"},
         {{"--from", "2024-05-17 12:00:01", "--to", "2024-05-17 12:00"}, "--from lies after --to"},
         {{"--ring", "hourly"}, "--ring is fast or slow, not: 'hourly'"},
         {{"--png", "-"}, "--png takes a file name: '-'"},
@@ -156,7 +163,7 @@ TEST_F(ExportTest, AnswersHelpAndVersion)
 
 // The export blocks on a full pipe in the middle of its rows, its read
 // open; the recorder must go on writing meanwhile, and the export still gives
-// the records as they were when it began, in time order.
+// the records as they were when it began, in the order they were recorded.
 TEST_F(ExportTest, ReadsOneSnapshotWhileTheRecorderGoesOnWriting)
 {
     db.fillRing("pv_data", 1, 5000, at(10, 0, 0), 1);
@@ -192,9 +199,9 @@ TEST_F(ExportTest, ReadsOneSnapshotWhileTheRecorderGoesOnWriting)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     const auto rows = lines(csv);
     ASSERT_EQ(rows.size(), 5001u); // the header and 5000 records
-    EXPECT_EQ(rows[1], "2024-05-17T10:00:00,1,2,3,4,5,6,7,8");
-    EXPECT_EQ(rows[2500], "2024-05-17T10:41:39,2500,2501,2502,2503,2504,2505,2506,2507");
-    EXPECT_EQ(rows[5000], "2024-05-17T11:23:19,5000,5001,5002,5003,5004,5005,5006,5007");
+    EXPECT_EQ(rows[1], "2024-05-17T10:00:00+02:00,1,2,3,4,5,6,7,8");
+    EXPECT_EQ(rows[2500], "2024-05-17T10:41:39+02:00,2500,2501,2502,2503,2504,2505,2506,2507");
+    EXPECT_EQ(rows[5000], "2024-05-17T11:23:19+02:00,5000,5001,5002,5003,5004,5005,5006,5007");
 }
 
 } // namespace

@@ -29,6 +29,15 @@ testing::AssertionResult liesAt(const QImage& image, int x, QRgb colour, int y)
     return testing::AssertionSuccess();
 }
 
+// The x of each time label's tick mark under the plot, left to right.
+std::vector<int> tickMarks(const QImage& image)
+{
+    std::vector<int> xs;
+    for (int x = 100; x < 1500; ++x)
+        if (image.pixel(x, 813) == 0xFF000000) xs.push_back(x);
+    return xs;
+}
+
 class ExportChart : public ExportTest {
 protected:
     QImage chart(std::vector<std::string> args = {})
@@ -96,6 +105,64 @@ TEST_F(ExportChart, TheTimeBoundsSpanTheChart)
     EXPECT_TRUE(liesAt(image, 800, kPv, 435));
     EXPECT_TRUE(rowsOf(image, 900, kPv).empty());
     EXPECT_TRUE(rowsOf(image, 1400, kPv).empty());
+}
+
+TEST_F(ExportChart, ThroughTheRepeatedHourTheTimeAxisRunsOn)
+{
+    // A record a minute through the end of summer time, PV 400 and SV 300 on
+    // the first pass of 02:00..03:00, PV 600 and SV 700 on the second; the
+    // chart of 01:59 +02:00 to 03:02 +01:00 spans 7380 s, labelled every 15
+    // minutes.
+    int id = 0;
+    const auto add = [&](int seconds, int pv, int sv) {
+        db.exec("insert into pv_data values (" + std::to_string(++id) + ", 45592, " +
+                std::to_string(seconds) + " / 86400.0, " + std::to_string(pv) + ", 0, " +
+                std::to_string(sv) + ", 0, 0, 0, 0, 0)");
+    };
+    for (int s = 7140; s < 10800; s += 60)
+        add(s, 400, 300);
+    for (int s = 7200; s <= 10800; s += 60)
+        add(s, 600, 700);
+    db.exec("update sl_void set w_cur = " + std::to_string(id));
+    const QImage image = chart({"--from", "2024-10-27 01:59", "--to", "2024-10-27 03:02"});
+    // Labels 02:00 +02:00, 02:15 .. 02:45, 02:00 +01:00 .. 03:00, evenly apart.
+    EXPECT_EQ(tickMarks(image), (std::vector<int>{111, 282, 453, 623, 794, 964, 1135, 1306, 1476}));
+    // The left axis runs 300..700: the first pass lies low, the second high,
+    // an hour of the axis later; neither pass lies in the other's columns.
+    EXPECT_TRUE(liesAt(image, 111, kPv, 623));
+    EXPECT_TRUE(liesAt(image, 600, kPv, 623));
+    EXPECT_TRUE(liesAt(image, 1000, kPv, 248));
+    EXPECT_TRUE(liesAt(image, 1476, kPv, 248));
+}
+
+TEST_F(ExportChart, AnySpanOfTheYearsTakenHasAFewLabels)
+{
+    // 1900-01-01 and 9999-12-31, and a record of an absurd date that is
+    // skipped.
+    db.exec("insert into pv_data values (1, 2, 0, 1, 2, 3, 0, 0, 0, 0, 0)");
+    db.exec("insert into pv_data values (2, 2958465, 0.5, 1, 2, 3, 0, 0, 0, 0, 0)");
+    db.exec("insert into pv_data values (3, 1e300, 0.5, 1, 2, 3, 0, 0, 0, 0, 0)");
+    db.exec("update sl_void set w_cur = 3, w_cur2 = 3");
+    const std::string file = (dir / "chart.png").string();
+    const struct {
+        std::vector<std::string> args;
+        size_t labels; // every 1000 years from 2000; every 2 hours
+    } cases[] = {
+        {{"--png", file}, 8},
+        {{"--png", file, "--from", "1900-01-01", "--to", "9999-12-31 23:59:59"}, 8},
+        {{"--png", file, "--from", "2024-10-26 20:00", "--to", "2024-10-27 12:00"}, 9},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = exportRecords(c.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.err.starts_with("vextral-export: record 3 of pv_data skipped: its date "
+                                        "lies outside the years 1900 to 9999\n"))
+            << run.err;
+        const auto marks = tickMarks(QImage(QString::fromStdString(file)));
+        EXPECT_EQ(marks.size(), c.labels) << c.args.back();
+        for (size_t i = 1; i < marks.size(); ++i)
+            EXPECT_GE(marks[i] - marks[i - 1], 120) << c.args.back();
+    }
 }
 
 } // namespace

@@ -129,6 +129,7 @@ void LateSlave::take(const std::vector<uint8_t>& request, Clock::time_point came
             b = static_cast<uint8_t>(random_());
         due_.emplace(due - Ms(20), noise);
     }
+    if (quirk_ == Quirk::SpoilsEveryThird && count % 3 == 0) reply.back() ^= 0xFF;
     due_.emplace(due, reply);
     if (quirk_ == Quirk::AnswersTwice && count % 3 == 0) due_.emplace(due + Ms(5), reply);
 }

@@ -35,6 +35,7 @@ public:
         AnswersTwice,
         AnswersTheOneBefore, // each request gets the answer to the request before it
         NoiseBetweenFrames,  // 6 random bytes 20 ms before every second answer
+        SpoilsEveryThird,    // every third answer with a wrong CRC, as a noisy line makes it
     };
 
     LateSlave(Ms delay, Order order, Quirk quirk = Quirk::None);
