@@ -163,6 +163,28 @@ void restart()
     trace.start();
 }
 
+const char* exceptionName(int code)
+{
+    struct Named {
+        int code;
+        const char* name;
+    };
+    static constexpr Named Exceptions[] = {
+        {1, "illegal function"},
+        {2, "illegal data address"},
+        {3, "illegal data value"},
+        {4, "slave device failure"},
+        {5, "acknowledge"},
+        {6, "slave device busy"},
+        {8, "memory parity error"},
+        {10, "gateway path unavailable"},
+        {11, "gateway target device failed to respond"},
+    };
+    for (const Named& e : Exceptions)
+        if (e.code == code) return e.name;
+    return nullptr;
+}
+
 const char* reason(int32_t result, int error)
 {
     if (error == ENOTTY) return "not a terminal device";
@@ -206,15 +228,15 @@ void closed(int32_t port, int32_t result)
           "\n");
 }
 
-void line(int32_t port, char direction, const uint8_t* bytes, int32_t n, const char* note)
+void line(int32_t port, int64_t atMs, char direction, const uint8_t* bytes, int32_t n,
+          const char* note)
 {
     Trace& t = state();
     if (t.fd < 0) return;
-    const int64_t now = MonotonicMs();
-    const int64_t since = t.ports.try_emplace(port, PortTrace{now, {}}).first->second.openedAtMs;
+    const int64_t since = t.ports.try_emplace(port, PortTrace{atMs, {}}).first->second.openedAtMs;
     char head[48];
-    std::snprintf(head, sizeof head, "%8lld ms  port %d  %c  ", static_cast<long long>(now - since),
-                  port, direction);
+    std::snprintf(head, sizeof head, "%8lld ms  port %d  %c  ",
+                  static_cast<long long>(atMs - since), port, direction);
     std::string text = head;
     char hex[4];
     for (int32_t i = 0; i < n; ++i) {

@@ -44,8 +44,13 @@ void opened(int32_t port, const Opening& opening);
 // The port was closed with `result` (LINKRA_OK, or LINKRA_NOT_OPEN).
 void closed(int32_t port, int32_t result);
 
-// A frame sent (`direction` '>'), received ('<', n = 0: nothing), or a result ('=', no bytes).
-void line(int32_t port, char direction, const uint8_t* bytes, int32_t n, const char* note);
+// A frame sent (`direction` '>'), received ('<', n = 0: nothing), or a result ('=', no bytes),
+// at `atMs` on the link's monotonic clock.
+void line(int32_t port, int64_t atMs, char direction, const uint8_t* bytes, int32_t n,
+          const char* note);
+
+// The name of a Modbus exception code ("illegal data address"), or nullptr for one without.
+const char* exceptionName(int code);
 
 // The system's reason for `error` in words, or for a failed line operation's `result` when
 // there is no errno (0): what a reader of the trace is told.

@@ -136,7 +136,7 @@ TEST_F(LineTrace, writesTheCloseAndCountsTheFramesFromEachOpen)
               }));
 }
 
-TEST_F(LineTrace, showsAResendAndTheSecondAnswerReadAway)
+TEST_F(LineTrace, showsAResendAndNoReadAwayWithoutBytes)
 {
     serial.script({{}, {hexBytes("11 04 02 12 34 75 84"), 0, 30}});
     int32_t value[1];
@@ -146,8 +146,7 @@ TEST_F(LineTrace, showsAResendAndTheSecondAnswerReadAway)
                            "     100 ms  port 7  <  -  time-out",
                            "     100 ms  port 7  >  11 04 00 00 00 01 33 5A  resend",
                            "     130 ms  port 7  <  11 04 02 12 34 75 84  taken",
-                           "     360 ms  port 7  <  -  read away",
-                       }));
+                       })); // the second answer never came: nothing was read away
 }
 
 TEST_F(LineTrace, showsALateAnswerReadAwayAndTheFailureReturned)
@@ -157,8 +156,7 @@ TEST_F(LineTrace, showsALateAnswerReadAwayAndTheFailureReturned)
     EXPECT_EQ(lines(), (std::vector<std::string>{
                            "       0 ms  port 7  >  11 06 00 02 12 34 27 ED  request",
                            "     100 ms  port 7  <  -  time-out",
-                           "     180 ms  port 7  <  11 06 00 02 12  read away",
-                           "     190 ms  port 7  <  34 27 ED  read away",
+                           "     190 ms  port 7  <  11 06 00 02 12 34 27 ED  read away",
                            "     190 ms  port 7  =  -8888 returned",
                        }));
 }
@@ -270,6 +268,102 @@ TEST(LineTraceTarget, thatCannotBeWrittenIsSaidOnceAndTheLinkGoesOn)
         EXPECT_FALSE(linkra::trace::on());
         unsetenv("LINKRA_TRACE");
         linkra::trace::restart();
+    }
+}
+
+// An exception reply to a write of register 3 of slave 0x11, and the trace's line of it.
+struct Exception {
+    const char* reply;
+    const char* line;
+};
+
+const Exception kExceptions[] = {
+    {"11 86 01 82 65", "     100 ms  port 7  <  11 86 01 82 65  exception 1: illegal function"},
+    {"11 86 02 C2 64", "     100 ms  port 7  <  11 86 02 C2 64  exception 2: illegal data address"},
+    {"11 86 03 03 A4", "     100 ms  port 7  <  11 86 03 03 A4  exception 3: illegal data value"},
+    {"11 86 04 42 66", "     100 ms  port 7  <  11 86 04 42 66  exception 4: slave device failure"},
+    {"11 86 05 83 A6", "     100 ms  port 7  <  11 86 05 83 A6  exception 5: acknowledge"},
+    {"11 86 06 C3 A7", "     100 ms  port 7  <  11 86 06 C3 A7  exception 6: slave device busy"},
+    {"11 86 07 02 67", "     100 ms  port 7  <  11 86 07 02 67  exception 7"},
+    {"11 86 08 42 63", "     100 ms  port 7  <  11 86 08 42 63  exception 8: memory parity error"},
+    {"11 86 0A C3 A2",
+     "     100 ms  port 7  <  11 86 0A C3 A2  exception 10: gateway path unavailable"},
+    {"11 86 0B 02 62",
+     "     100 ms  port 7  <  11 86 0B 02 62  exception 11: gateway target device "
+     "failed to respond"},
+};
+
+TEST_F(LineTrace, namesEachExceptionByItsCode)
+{
+    for (const Exception& e : kExceptions) {
+        SCOPED_TRACE(e.reply);
+        std::filesystem::remove(file);
+        linkra::trace::restart();
+        serial.script({{hexBytes(e.reply)}});
+        EXPECT_EQ(Set_4X_D1(Port, 0x11, 3, 0x1234), LINKRA_COMM_FAIL);
+        const Lines got = lines();
+        ASSERT_GE(got.size(), 2u);
+        EXPECT_EQ(got[1], e.line);
+    }
+}
+
+TEST_F(LineTrace, writesAReplyThatCameInThreePiecesAsOneLine)
+{
+    serial.script(
+        {{hexBytes("11")}, {hexBytes("06 00 02 12"), 0, 30}, {hexBytes("34 27 ED"), 0, 5}});
+    ASSERT_EQ(Set_4X_D1(Port, 0x11, 3, 0x1234), LINKRA_COMM_FAIL);
+    EXPECT_EQ(lines(), (Lines{
+                           "       0 ms  port 7  >  11 06 00 02 12 34 27 ED  request",
+                           "     135 ms  port 7  <  11 06 00 02 12 34 27 ED  short, the rest read "
+                           "away",
+                           "     135 ms  port 7  =  -8888 returned",
+                       }));
+}
+
+TEST_F(LineTrace, namesAnEchoOfTheRequest)
+{
+    // A converter that sends the request back: the 7 bytes asked are the request's first 7.
+    const Bytes echo = hexBytes("11 03 00 00 00 01 86");
+    serial.script({{echo, 0, 5}, {echo, 0, 5}});
+    ASSERT_EQ(Get_4X_D1(Port, 0x11, 1), LINKRA_COMM_FAIL);
+    EXPECT_EQ(lines(), (Lines{
+                           "       0 ms  port 7  >  11 03 00 00 00 01 86 9A  request",
+                           "       5 ms  port 7  <  11 03 00 00 00 01 86  echo of the request",
+                           "       5 ms  port 7  >  11 03 00 00 00 01 86 9A  resend",
+                           "      10 ms  port 7  <  11 03 00 00 00 01 86  echo of the request",
+                           "     405 ms  port 7  =  -8888 returned",
+                       }));
+}
+
+// A send that did not go out: what the serial layer's write returned, and why.
+struct Unsent {
+    int32_t written;
+    int error;
+    const char* line;
+};
+
+const Unsent kUnsent[] = {
+    {LINKRA_NOT_OPEN, 0, "     400 ms  port 7  =  -8888 returned, not sent: the port is not open"},
+    {-1, ENOENT, "     400 ms  port 7  =  -8888 returned, not sent: No such file or directory"},
+    {3, 0, "     400 ms  port 7  =  -8888 returned, not sent: only 3 of 8 bytes went out"},
+};
+
+TEST_F(LineTrace, saysInOneLineThatARequestWasNotSentAndWhy)
+{
+    for (const Unsent& u : kUnsent) {
+        SCOPED_TRACE(u.line);
+        std::filesystem::remove(file);
+        linkra::trace::restart();
+        serial.nowMs = 0;
+        serial.writeResult = 0;
+        serial.error = 0;
+        OpenPort_Modbus(Port, 2, 2);
+        serial.writeResult = u.written; // the device has gone since
+        serial.error = u.error;
+        EXPECT_EQ(Set_4X_D1(Port, 0x11, 3, 0x1234), LINKRA_COMM_FAIL);
+        EXPECT_EQ(lines(), (Lines{"2026-12-16 15:45:19 +0800  port 7  open /dev/ttyFAKE  19200 "
+                                  "bit/s  even parity  ok",
+                                  u.line}));
     }
 }
 
