@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <getopt.h>
 #include <iterator>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace sim {
@@ -200,9 +203,51 @@ std::optional<Options> parseOptions(int argc, char** argv)
     return o;
 }
 
+namespace {
+
+// In words, what a file that is not a regular one is.
+const char* fileKind(const struct stat& st)
+{
+    if (S_ISDIR(st.st_mode)) return "a directory";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "not a regular file";
+}
+
+// The text of the fault file: empty when there is none; nothing, said on standard error, when
+// it cannot be read. Opened without blocking, so that a FIFO with no writer never holds the
+// simulator; only a regular file is read.
+std::optional<std::string> faultText(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0 && errno == ENOENT) return std::string();
+    struct stat st {};
+    const char* problem = fd < 0 ? std::strerror(errno) : nullptr;
+    if (!problem && fstat(fd, &st) != 0) problem = std::strerror(errno);
+    if (!problem && !S_ISREG(st.st_mode)) problem = fileKind(st);
+    std::string text;
+    char chunk[4096];
+    ssize_t n = 0;
+    while (!problem && (n = ::read(fd, chunk, sizeof chunk)) != 0) {
+        if (n > 0)
+            text.append(chunk, static_cast<size_t>(n));
+        else if (errno != EINTR)
+            problem = std::strerror(errno);
+    }
+    if (fd >= 0) ::close(fd);
+    if (!problem) return text;
+    std::fprintf(stderr, "tz7315-sim: cannot take the faults of %s: %s\n", path.c_str(), problem);
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<Faults> readFaults(const std::string& path)
 {
-    std::ifstream file(path);
+    const std::optional<std::string> text = faultText(path);
+    if (!text) return std::nullopt;
+    std::istringstream file(*text);
     std::vector<std::string> words{"tz7315-sim"};
     words.insert(words.end(), std::istream_iterator<std::string>(file),
                  std::istream_iterator<std::string>());

@@ -39,8 +39,10 @@ std::optional<Options> parseOptions(int argc, char** argv);
 void printUsage();
 
 // The faults that the file names, written as on the command line ("--bad-crc 2",
-// "--silent"; empty or missing: none). A file with anything else in it is
-// explained on standard error and gives nothing.
+// "--silent"; empty or missing: none). A file with anything else in it, one
+// that cannot be read, and anything but a regular file (a FIFO, a directory)
+// are explained on standard error and give nothing; it never waits for a
+// writer of a FIFO.
 std::optional<Faults> readFaults(const std::string& path);
 
 } // namespace sim

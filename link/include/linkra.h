@@ -37,11 +37,16 @@
  * Calls must not overlap, not even on different ports: they share one receive
  * buffer and take no lock.
  *
- * LINKRA_TRACE=FILE (or "-" for standard error) writes one line per frame
- * sent and received, with what the call made of it, for commissioning a line.
+ * LINKRA_TRACE=FILE (or "-" for standard error) writes, for commissioning a
+ * line, a line for each open and close of a port (with the system's reason
+ * when an open failed) and one per frame sent and received, with what the
+ * call made of it; a file is kept to LINKRA_TRACE_MAX bytes (default 10 MB),
+ * the older part in FILE.1. A trace that cannot be written is said once on
+ * standard error and left out.
  *
  * Port n is the device named by the environment variable LINKRA_COM<n> when
  * set (for example LINKRA_COM1=/dev/ttyUSB0), else /dev/ttyS<n-1>; n is 1..255.
+ * A name longer than the system allows a path is refused (LINKRA_NOT_OPEN).
  * A port is opened for this process alone, in raw mode without flow control.
  */
 #ifndef LINKRA_H

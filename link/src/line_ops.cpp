@@ -7,10 +7,21 @@
 
 namespace {
 
-// By BaudIndex: 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800, 921600 bit/s.
-constexpr int32_t RateCodes[] = {0x0A, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13};
-// By ParityIndex, 8 data bits and 1 stop bit: none, odd, even.
-constexpr int32_t FormatBytes[] = {0x03, 0x0B, 0x1B};
+// By BaudIndex.
+struct LineRate {
+    int32_t code;
+    int32_t bitsPerSecond;
+};
+constexpr LineRate Rates[] = {{0x0A, 4800},   {0x0C, 9600},   {0x0D, 19200},
+                              {0x0E, 38400},  {0x0F, 57600},  {0x10, 115200},
+                              {0x11, 230400}, {0x12, 460800}, {0x13, 921600}};
+
+// By ParityIndex, 8 data bits and 1 stop bit.
+struct Parity {
+    int32_t format;
+    const char* name;
+};
+constexpr Parity Parities[] = {{0x03, "no parity"}, {0x0B, "odd parity"}, {0x1B, "even parity"}};
 
 template <class T, int32_t N> bool inRange(const T (&)[N], int32_t index)
 {
@@ -23,17 +34,23 @@ extern "C" {
 
 LINKRA_API int32_t OpenPort_Modbus(int32_t port, int32_t baudIndex, int32_t parityIndex)
 {
-    if (!inRange(RateCodes, baudIndex) || !inRange(FormatBytes, parityIndex))
-        return LINKRA_BAD_PARAMETER;
+    if (!inRange(Rates, baudIndex) || !inRange(Parities, parityIndex)) return LINKRA_BAD_PARAMETER;
     linkra::SerialLayer& serial = linkra::serialLayer();
+    const LineRate& rate = Rates[baudIndex];
+    const Parity& parity = Parities[parityIndex];
     serial.SerialOpen(port);
-    linkra::trace::opened(port);
-    return serial.SerialSetLine(port, RateCodes[baudIndex], FormatBytes[parityIndex]);
+    const int32_t result = serial.SerialSetLine(port, rate.code, parity.format);
+    if (linkra::trace::on())
+        linkra::trace::opened(port, {serial.SerialDevice(port).c_str(), rate.bitsPerSecond,
+                                     parity.name, result, serial.SerialError(port)});
+    return result;
 }
 
 LINKRA_API int32_t ClosePort_Modbus(int32_t port)
 {
-    return linkra::serialLayer().SerialClose(port);
+    const int32_t result = linkra::serialLayer().SerialClose(port);
+    if (linkra::trace::on()) linkra::trace::closed(port, result);
+    return result;
 }
 
 LINKRA_API int32_t GetPort_Status(int32_t port)

@@ -1,4 +1,5 @@
-// The link's clock: the pause between request and reply, and how long a reply took.
+// The link's clocks: the pause between request and reply, how long a reply took, and the
+// wall-clock time of the line trace.
 #include "link_sleep.h"
 
 #include <cerrno>
@@ -8,7 +9,21 @@ namespace linkra {
 namespace {
 SleepHook sleepHook = nullptr;
 ClockHook clockHook = nullptr;
+ClockHook wallClockHook = nullptr;
 } // namespace
+
+void setWallClockHook(ClockHook hook)
+{
+    wallClockHook = hook;
+}
+
+int64_t WallClockSeconds()
+{
+    if (wallClockHook) return wallClockHook();
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<int64_t>(now.tv_sec);
+}
 
 void setSleepHook(SleepHook hook)
 {

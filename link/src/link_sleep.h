@@ -1,4 +1,5 @@
-// The link's clock: the pause between request and reply, and how long a reply took.
+// The link's clocks: the pause between request and reply, how long a reply took, and the
+// wall-clock time of the line trace.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +19,11 @@ void setSleepHook(SleepHook hook);
 // Lets a test tell the time instead of the monotonic clock (nullptr restores it).
 using ClockHook = int64_t (*)();
 void setClockHook(ClockHook hook);
+
+// Seconds since the Unix epoch on the wall clock, for the line trace's open and close lines.
+int64_t WallClockSeconds();
+
+// Lets a test tell the wall-clock time (nullptr restores the system's).
+void setWallClockHook(ClockHook hook);
 
 } // namespace linkra

@@ -74,15 +74,23 @@ const CharFormat* findFormat(int32_t code)
     return nullptr;
 }
 
-void devicePath(int32_t port, char* path, size_t size)
+// The device file that LINKRA_COM<port> names, or nullptr.
+const char* chosenDevice(int32_t port)
 {
     char name[32];
     std::snprintf(name, sizeof name, "LINKRA_COM%d", static_cast<int>(port));
     const char* chosen = std::getenv(name);
-    if (chosen && *chosen)
-        std::snprintf(path, size, "%s", chosen);
-    else
-        std::snprintf(path, size, "/dev/ttyS%d", static_cast<int>(port - 1));
+    return chosen && *chosen ? chosen : nullptr;
+}
+
+// The device file of `port` into `path`; false when the name does not fit, being longer than
+// the system allows a path: a name cut short could be another device.
+bool devicePath(int32_t port, char* path, size_t size)
+{
+    const char* chosen = chosenDevice(port);
+    const int n = chosen ? std::snprintf(path, size, "%s", chosen)
+                         : std::snprintf(path, size, "/dev/ttyS%d", static_cast<int>(port - 1));
+    return n >= 0 && static_cast<size_t>(n) < size;
 }
 
 // Unix 98 pseudo-terminal slaves: character devices with majors 136 to 143.
@@ -153,11 +161,19 @@ void releaseFd(int fd)
 
 // The device has gone: its descriptor is closed at once, for the kernel lets a replugged USB
 // adapter have its old name only when nothing holds the old one any more.
-void markLost(PosixSerial::Port& p)
+void markLost(PosixSerial::Port& p, int error)
 {
     releaseFd(p.fd);
     p.fd = -1;
     p.lost = true;
+    p.error = error;
+}
+
+// A device that cannot be used for the port: why, kept for the trace.
+int32_t refuse(PosixSerial::Port& p, int error)
+{
+    p.error = error;
+    return LINKRA_NOT_OPEN;
 }
 
 // Drops the bytes that came and were not read. True when there were any.
@@ -184,7 +200,7 @@ void settle(PosixSerial::Port& p)
         if (nowNs() >= quietAt) return;
         int r = waitReadable(p.fd, quietAt);
         if (r < 0) {
-            markLost(p);
+            markLost(p, EIO);
             return;
         }
         if (r > 0 && !discardPending(p)) return;
@@ -216,14 +232,22 @@ PosixSerial::Port* PosixSerial::openPort(int32_t port)
 int32_t PosixSerial::openDevice(int32_t port, Port& p)
 {
     char path[PATH_MAX];
-    devicePath(port, path, sizeof path);
+    if (!devicePath(port, path, sizeof path)) return refuse(p, ENAMETOOLONG);
     int fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return LINKRA_NOT_OPEN;
-    if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+    if (fd < 0) return refuse(p, errno);
+    int error = 0;
+    if (!isatty(fd))
+        error = ENOTTY;
+    else if (flock(fd, LOCK_EX | LOCK_NB) != 0) // another process holds the device
+        error = errno == EWOULDBLOCK ? EBUSY : errno;
+    else if (ioctl(fd, TIOCEXCL) != 0)
+        error = errno;
+    if (error != 0) {
         ::close(fd);
-        return LINKRA_NOT_OPEN;
+        return refuse(p, error);
     }
     p.inUse = true;
+    p.error = 0;
     p.fd = fd;
     p.lost = false;
     p.tailGuard = false;
@@ -283,7 +307,7 @@ int32_t PosixSerial::SerialStatus(int32_t port)
     if (!p) return LINKRA_NOT_OPEN;
     pollfd pfd{p->fd, 0, 0};
     if (!p->lost && poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)))
-        markLost(*p);
+        markLost(*p, EIO);
     int lines = 0;
     int32_t word = 0;
     if (!p->lost && ioctl(p->fd, TIOCMGET, &lines) == 0) {
@@ -312,7 +336,7 @@ int32_t PosixSerial::SerialWrite(int32_t port, const uint8_t* bytes, int32_t len
         }
         if (r < 0 && errno == EINTR) continue;
         if (r < 0 && errno != EAGAIN) {
-            markLost(*p);
+            markLost(*p, errno);
             break;
         }
         pollfd pfd{p->fd, POLLOUT, 0};
@@ -345,7 +369,7 @@ int32_t PosixSerial::SerialRead(int32_t port, uint8_t* buffer, int32_t count)
             got += static_cast<int32_t>(r);
             p->lastByteAt = nowNs();
         } else if (ready < 0 || r == 0 || (errno != EAGAIN && errno != EINTR)) {
-            markLost(*p);
+            markLost(*p, ready < 0 || r == 0 ? EIO : errno);
             return -1;
         }
     }
@@ -369,6 +393,18 @@ int32_t PosixSerial::SerialFlush(int32_t port, int32_t mode)
         return LINKRA_OK;
     }
     return LINKRA_BAD_PARAMETER;
+}
+
+std::string PosixSerial::SerialDevice(int32_t port)
+{
+    char path[PATH_MAX];
+    if (devicePath(port, path, sizeof path)) return path;
+    return chosenDevice(port);
+}
+
+int PosixSerial::SerialError(int32_t port)
+{
+    return port < 1 || port > MaxPort ? 0 : ports_[port].error;
 }
 
 } // namespace linkra

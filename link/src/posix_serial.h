@@ -8,7 +8,8 @@
 
 namespace linkra {
 
-// Port n is the device named by the environment variable LINKRA_COM<n>, else /dev/ttyS<n-1>.
+// Port n is the device named by the environment variable LINKRA_COM<n>, else /dev/ttyS<n-1>;
+// a name longer than the system's path limit is refused, never cut.
 // A port is opened for this process alone, in raw mode without flow control, at 9600 bit/s
 // 8N1 until SerialSetLine. Read time-outs count from the moment the request has left the line
 // and are lengthened by the time the asked bytes take on the line at the port's rate. Flushing
@@ -34,6 +35,8 @@ public:
     int32_t SerialSetReadTimeout(int32_t port, int32_t totalMs, int32_t intervalMs) override;
     int32_t SerialRead(int32_t port, uint8_t* buffer, int32_t count) override;
     int32_t SerialFlush(int32_t port, int32_t mode) override;
+    std::string SerialDevice(int32_t port) override;
+    int SerialError(int32_t port) override;
 
     struct Port {
         bool inUse = false; // opened and not closed, even while the device is lost
@@ -47,6 +50,7 @@ public:
         bool lost = false;          // the device has gone away
         bool lastReadWhole = false; // the bytes of the last read ended in their own CRC
         bool tailGuard = false;     // a tail may still be arriving: let the line settle first
+        int error = 0;              // errno of the latest failed open, or of the loss
     };
 
 private:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace linkra {
 
@@ -37,6 +38,12 @@ public:
     // come, or at the time-out with what came. Returns the count, or -1 on an error.
     virtual int32_t SerialRead(int32_t port, uint8_t* buffer, int32_t count) = 0;
     virtual int32_t SerialFlush(int32_t port, int32_t mode) = 0;
+
+    // For the line trace alone: the device file that `port` names, and the system's errno of
+    // why its latest open (or a reopen of a lost device) failed or its device was lost; 0
+    // when none did, or when the port is simply not open.
+    virtual std::string SerialDevice(int32_t port) = 0;
+    virtual int SerialError(int32_t port) = 0;
 };
 
 // The layer that the operations use: the POSIX one unless a test installed another.

@@ -20,6 +20,11 @@ int64_t fakeClock()
     return current ? current->nowMs : 0;
 }
 
+int64_t fakeWallClock()
+{
+    return current ? current->wallStartS + current->nowMs / 1000 : 0;
+}
+
 std::string hex2(int32_t value)
 {
     char text[8];
@@ -88,6 +93,7 @@ FakeSerial::FakeSerial()
     linkra::setSerialLayer(this);
     linkra::setSleepHook(fakeSleep);
     linkra::setClockHook(fakeClock);
+    linkra::setWallClockHook(fakeWallClock);
 }
 
 FakeSerial::~FakeSerial()
@@ -95,6 +101,7 @@ FakeSerial::~FakeSerial()
     linkra::setSerialLayer(nullptr);
     linkra::setSleepHook(nullptr);
     linkra::setClockHook(nullptr);
+    linkra::setWallClockHook(nullptr);
     current = nullptr;
 }
 
@@ -134,7 +141,7 @@ int32_t FakeSerial::SerialWrite(int32_t port, const uint8_t* bytes, int32_t leng
 {
     written.emplace_back(bytes, bytes + length);
     log(port, "write " + hexText(bytes, static_cast<size_t>(length)));
-    return length;
+    return writeResult ? writeResult : length;
 }
 
 int32_t FakeSerial::SerialSetReadTimeout(int32_t port, int32_t totalMs, int32_t intervalMs)

@@ -37,7 +37,7 @@ struct ScriptedRead {
     int32_t afterMs = 0; // when all asked bytes came, so long after the read began
 };
 
-// Installs itself as the library's serial layer, sleep and clock for its lifetime; the clock
+// Installs itself as the library's serial layer, sleep and clocks for its lifetime; the clock
 // moves on by each pause, by the time-out of each read that gets fewer bytes than it asks,
 // and by a full read's afterMs. Calls are logged without the port ("write 11 03 ...",
 // "timeout 100", "read 7", "flush 2", "sleep 150", "open", "line 0x0D 0x1B", "close",
@@ -54,8 +54,12 @@ public:
     std::vector<std::string> calls;
     std::set<int32_t> ports;
     std::vector<Bytes> written;
-    int32_t result = 0; // what open, set line, close, status, timeout and flush return
-    int64_t nowMs = 0;  // the library's clock
+    int32_t result = 0;      // what open, set line, close, status, timeout and flush return
+    int32_t writeResult = 0; // what write returns when not 0 (else the length it was given)
+    int64_t nowMs = 0;       // the library's clock
+    int64_t wallStartS = 0;  // the wall clock, in seconds since the epoch, when nowMs was 0
+    std::string device = "/dev/ttyFAKE"; // what SerialDevice says
+    int error = 0;                       // what SerialError says (an errno value)
 
     int32_t SerialOpen(int32_t port) override;
     int32_t SerialSetLine(int32_t port, int32_t rateCode, int32_t format) override;
@@ -65,6 +69,8 @@ public:
     int32_t SerialSetReadTimeout(int32_t port, int32_t totalMs, int32_t intervalMs) override;
     int32_t SerialRead(int32_t port, uint8_t* buffer, int32_t count) override;
     int32_t SerialFlush(int32_t port, int32_t mode) override;
+    std::string SerialDevice(int32_t) override { return device; }
+    int SerialError(int32_t) override { return error; }
 
 private:
     int32_t log(int32_t port, std::string line);

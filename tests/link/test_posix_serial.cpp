@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -217,6 +219,62 @@ TEST(PosixSerial, opensOnlyTerminalsAndEachOnlyOnce)
     EXPECT_EQ(serial.SerialOpen(14), LINKRA_NOT_OPEN);
 
     EXPECT_EQ(serial.SerialOpen(Port), LINKRA_OK); // reopening a port of its own is fine
+}
+
+// A device name of exactly `length` characters that names `device`: slashes stand for one.
+std::string paddedName(const std::string& device, size_t length)
+{
+    const size_t slash = device.rfind('/');
+    return device.substr(0, slash) + std::string(length - device.size(), '/') +
+           device.substr(slash);
+}
+
+// What port 13 names, and why the layer refuses it (the system's errno, kept for the trace).
+struct Refusal {
+    const char* what;
+    std::string (*name)(const Pty& pty, const TempDir& dir);
+    int error;
+};
+
+const Refusal kRefusals[] = {
+    {"a missing device", [](const Pty&, const TempDir& dir) { return (dir / "missing").string(); },
+     ENOENT},
+    {"a plain file",
+     [](const Pty&, const TempDir& dir) {
+         std::ofstream(dir / "plain") << "not a terminal";
+         return (dir / "plain").string();
+     },
+     ENOTTY},
+    {"a directory", [](const Pty&, const TempDir& dir) { return dir.path().string(); }, EISDIR},
+    {"the device of another port", [](const Pty& pty, const TempDir&) { return pty.link(); },
+     EBUSY},
+    // One character more than a path may have: cut to the limit, it would name the device.
+    {"a name longer than a path may be",
+     [](const Pty& pty, const TempDir&) { return paddedName(pty.link(), PATH_MAX - 1) + "x"; },
+     ENAMETOOLONG},
+};
+
+TEST(PosixSerial, refusesADeviceItCannotUseAndKeepsTheSystemsReason)
+{
+    Pty pty;
+    PosixSerial serial;
+    ASSERT_EQ(serial.SerialOpen(Port), LINKRA_OK);
+    for (const Refusal& r : kRefusals) {
+        SCOPED_TRACE(r.what);
+        TempDir dir;
+        const std::string name = r.name(pty, dir);
+        setenv("LINKRA_COM13", name.c_str(), 1);
+        EXPECT_EQ(serial.SerialOpen(13), LINKRA_NOT_OPEN);
+        EXPECT_EQ(serial.SerialError(13), r.error);
+        EXPECT_EQ(serial.SerialDevice(13), name);
+        EXPECT_EQ(serial.SerialStatus(13), LINKRA_NOT_OPEN);
+    }
+    EXPECT_EQ(serial.SerialError(Port), 0);
+    EXPECT_EQ(serial.SerialClose(Port), LINKRA_OK);
+    setenv("LINKRA_COM13", paddedName(pty.link(), PATH_MAX - 1).c_str(), 1);
+    EXPECT_EQ(serial.SerialOpen(13), LINKRA_OK); // the longest name a path may have
+    EXPECT_EQ(serial.SerialError(13), 0);
+    unsetenv("LINKRA_COM13");
 }
 
 TEST(PosixSerial, failsAtOnceWhenTheDeviceGoesAndReopensItWhenItComesBack)
