@@ -1,6 +1,9 @@
 #pragma once
+#include "platform/db_schema.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -76,8 +79,13 @@ public:
     void setConnection(DbConnection* connection) { connection_ = connection; }
 
     // Runs the select and keeps its rows; the first row is current. A
-    // recordset that is open is closed first.
+    // recordset that is open is closed first. The text is taken in the
+    // original engine's dialect (translateSql).
     bool open(std::string_view sql);
+    // The same for a statement of the recording database, with its values
+    // bound in order; its rows can be written back when it selects the row id
+    // first.
+    bool open(const schema::Statement& statement, std::initializer_list<int64_t> values = {});
     // Closing a closed recordset is no error.
     void close();
     bool isOpen() const { return open_; }
@@ -123,7 +131,11 @@ private:
         std::vector<bool> changed;
     };
 
-    bool fetch(std::string_view text, bool rowidFirst);
+    // How fetch() treats a statement that SQLite cannot prepare.
+    enum class Unprepared { Report, Quiet };
+    bool fetch(std::string_view text, bool rowidFirst, std::initializer_list<int64_t> values,
+               Unprepared unprepared);
+    bool opened();
     const Value* currentValue(int column) const;
     bool setField(int column, Value value);
     std::string storeStatement(const Row& row) const;
