@@ -218,6 +218,21 @@ bool DbRecordset::opened()
     return true;
 }
 
+// Column `c` of the statement's current row.
+DbRecordset::Value DbRecordset::valueOf(sqlite3_stmt* stmt, int c)
+{
+    switch (sqlite3_column_type(stmt, c)) {
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(stmt, c);
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, c);
+    case SQLITE_NULL:
+        return std::monostate{};
+    default:
+        return Other{};
+    }
+}
+
 // Runs `text` with `values` bound and keeps all of its rows; with
 // `rowidFirst` the first column is the row id. Reports and returns false when
 // SQLite fails.
@@ -243,22 +258,8 @@ bool DbRecordset::fetch(std::string_view text, bool rowidFirst,
     while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
         Row row;
         if (rowidFirst) row.rowid = sqlite3_column_int64(s.stmt, 0);
-        for (int c = first; c < count; ++c) {
-            switch (sqlite3_column_type(s.stmt, c)) {
-            case SQLITE_INTEGER:
-                row.values.emplace_back(sqlite3_column_int64(s.stmt, c));
-                break;
-            case SQLITE_FLOAT:
-                row.values.emplace_back(sqlite3_column_double(s.stmt, c));
-                break;
-            case SQLITE_NULL:
-                row.values.emplace_back();
-                break;
-            default:
-                row.values.emplace_back(Other{});
-                break;
-            }
-        }
+        for (int c = first; c < count; ++c)
+            row.values.push_back(valueOf(s.stmt, c));
         row.changed.assign(row.values.size(), false);
         rows_.push_back(std::move(row));
     }

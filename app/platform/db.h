@@ -12,6 +12,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The recording database as the windows reach it, on SQLite: a connection
 // opened with an OLE DB connection string, and recordsets that hold the rows
@@ -136,6 +137,7 @@ private:
     bool fetch(std::string_view text, bool rowidFirst, std::initializer_list<int64_t> values,
                Unprepared unprepared);
     bool opened();
+    static Value valueOf(sqlite3_stmt* stmt, int c);
     const Value* currentValue(int column) const;
     bool setField(int column, Value value);
     std::string storeStatement(const Row& row) const;
