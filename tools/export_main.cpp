@@ -24,7 +24,7 @@ int fail(const std::string& what)
 std::string describe(const Options& o)
 {
     return std::string(o.ring == &trend::kFastTrend ? "one-second" : "ten-second") + " records (" +
-           o.ring->table + ")";
+           std::string(o.ring->ring->shownName) + ")";
 }
 
 std::string rangeText(const Range& range)
@@ -84,9 +84,10 @@ long long writeRecords(const Options& o, RecordReader& reader, std::FILE* csv, C
         if (step == RecordReader::Step::Failed) return -1;
         if (step == RecordReader::Step::Skipped) {
             std::fprintf(stderr,
-                         "vextral-export: record %d of %s skipped: its date lies outside the "
+                         "vextral-export: record %d of %.*s skipped: its date lies outside the "
                          "years %d to %d\n",
-                         r.id, o.ring->table, kFirstYear, kLastYear);
+                         r.id, int(o.ring->ring->shownName.size()), o.ring->ring->shownName.data(),
+                         kFirstYear, kLastYear);
             continue;
         }
         if (!o.range.holds(r.instant())) continue;

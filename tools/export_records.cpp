@@ -1,6 +1,7 @@
 #include "export_records.h"
 
 #include "platform/db_path.h"
+#include "platform/db_schema.h"
 #include "record/recording.h"
 
 #include <cfloat>
@@ -13,9 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Columns of a ring row, by position as the station reads them.
-constexpr int kIdColumn = 0, kDateColumn = 1, kTimeColumn = 2, kFirstValueColumn = 3;
-constexpr int kRecordColumns = 11;
 // A reader waits this long for the recorder only while the log is recovered.
 constexpr int kBusyTimeoutMs = 5000;
 
@@ -59,16 +57,20 @@ sqlite3* connect(const fs::path& file, bool mapOnly)
     const std::string uri = uriOf(file, mapOnly ? "?mode=ro&readonly_shm=1" : "?mode=ro");
     sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, std::string(schema::kSnapshot).c_str(), nullptr, nullptr, nullptr);
     return db;
+}
+
+int prepareStatement(sqlite3* db, const schema::Statement& statement, sqlite3_stmt** s)
+{
+    return sqlite3_prepare_v2(db, statement.text.data(), int(statement.text.size()), s, nullptr);
 }
 
 // The first read of the file: the columns of the ring table, or the error.
 int probe(sqlite3* db, const trend::TrendKind& ring, int& columns)
 {
     sqlite3_stmt* s = nullptr;
-    const std::string sql = std::string("select * from ") + ring.table + " limit 0";
-    const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+    const int rc = prepareStatement(db, ring.ring->columns, &s);
     columns = rc == SQLITE_OK ? sqlite3_column_count(s) : 0;
     sqlite3_finalize(s);
     return rc;
@@ -80,9 +82,10 @@ long long newestId(sqlite3* db, const trend::TrendKind& ring)
 {
     sqlite3_stmt* s = nullptr;
     long long id = 0;
-    if (sqlite3_prepare_v2(db, "select * from sl_void limit 1", -1, &s, nullptr) == SQLITE_OK &&
-        sqlite3_step(s) == SQLITE_ROW && ring.curColumn < sqlite3_column_count(s))
-        id = sqlite3_column_int64(s, ring.curColumn);
+    const int column = ring.ring->newestColumn;
+    if (prepareStatement(db, schema::kFirstPositions, &s) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW && column < sqlite3_column_count(s))
+        id = sqlite3_column_int64(s, column);
     sqlite3_finalize(s);
     return id;
 }
@@ -133,8 +136,9 @@ std::unique_ptr<RecordReader> RecordReader::open(const fs::path& file, const tre
     }
     std::unique_ptr<RecordReader> reader(new RecordReader(db, ring, 0));
     const int primary = rc & 0xff;
-    if (rc == SQLITE_OK && columns < kRecordColumns) {
-        why = file.string() + ": not a recording database (too few columns in " + ring.table + ")";
+    if (rc == SQLITE_OK && columns < schema::kRingColumns) {
+        why = file.string() + ": not a recording database (too few columns in " +
+              std::string(ring.ring->shownName) + ")";
     } else if (primary == SQLITE_ERROR || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
         why = file.string() + ": not a recording database (" + sqlite3_errmsg(db) + ")";
     } else if (rc != SQLITE_OK) { // unreadable, locked, ...
@@ -152,10 +156,8 @@ bool RecordReader::prepare(int part, std::string& why)
     sqlite3_finalize(rows_);
     rows_ = nullptr;
     part_ = part;
-    const std::string id = ring_.idColumn;
-    const std::string sql = "select * from " + std::string(ring_.table) + " where " + id +
-                            (part == 1 ? " > ?1" : " <= ?1") + " order by " + id;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &rows_, nullptr) != SQLITE_OK) {
+    if (prepareStatement(db_, part == 1 ? ring_.ring->lapBefore : ring_.ring->lapUpTo, &rows_) !=
+        SQLITE_OK) {
         why = sqlite3_errmsg(db_);
         sqlite3_finalize(rows_);
         rows_ = nullptr;
@@ -188,14 +190,14 @@ RecordReader::Step RecordReader::next(Record& record, std::string& why)
             rows_ = nullptr;
             return Step::Failed;
         }
-        record.id = sqlite3_column_int(rows_, kIdColumn);
-        const auto when = recordTime(sqlite3_column_double(rows_, kDateColumn),
-                                     sqlite3_column_double(rows_, kTimeColumn));
+        record.id = sqlite3_column_int(rows_, schema::kIdColumn);
+        const auto when = recordTime(sqlite3_column_double(rows_, schema::kDateColumn),
+                                     sqlite3_column_double(rows_, schema::kTimeColumn));
         if (!when) return Step::Skipped;
         record.when = *when;
         record.offset = passes_.offsetOf(*when);
         for (size_t k = 0; k < record.values.size(); ++k)
-            record.values[k] = valueAt(rows_, kFirstValueColumn + int(k));
+            record.values[k] = valueAt(rows_, schema::kFirstValueColumn + int(k));
         return Step::Record;
     }
     return Step::End;

@@ -1,8 +1,10 @@
 // The process-wide state: plain variables that every window reads and only
 // the main window's Open, the poller and the configuration window write. All
 // of them exist from process start to end, start at 0 and are never freed,
-// reset or resized by the program. Array sizes are the declared bounds + 1,
-// so element k is register k as the windows index it.
+// reset or resized by the program. Array sizes are the declared bounds + 1.
+// A read buffer holds its block from element 0: element k of In3X is input
+// register k + 1, element k of In3X33 register 33 + k (regmap's
+// Block::element tells which).
 #pragma once
 
 #include <array>

@@ -31,10 +31,10 @@ std::string quotedName(std::string_view name)
 
 // Runs a pragma: SQLITE_OK with its first result in `value`, else the error
 // code with the message in `value`.
-int pragma(sqlite3* db, const char* sql, std::string& value)
+int pragma(sqlite3* db, std::string_view sql, std::string& value)
 {
     Statement s;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr);
+    int rc = sqlite3_prepare_v2(db, sql.data(), int(sql.size()), &s.stmt, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(s.stmt);
     if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
         const unsigned char* text = rc == SQLITE_ROW ? sqlite3_column_text(s.stmt, 0) : nullptr;
@@ -88,13 +88,7 @@ static int checkRecordingDatabase(const std::filesystem::path& path, std::string
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     std::string found;
     if (rc == SQLITE_OK) {
-        std::string names;
-        for (const char* table : kRecordingTables)
-            names.append(names.empty() ? "'" : ",'").append(table).append("'");
-        const std::string sql = "select count(*) from sqlite_master where type='table' and "
-                                "name collate nocase in (" +
-                                names + ")";
-        rc = pragma(db, sql.c_str(), found);
+        rc = pragma(db, schema::kCountRecordingTables.text, found);
     }
     if (rc != SQLITE_OK) {
         why = found.empty() ? sqlite3_errmsg(db) : found;
@@ -125,7 +119,7 @@ sqlite3* DbConnection::openFile()
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // The first read of the file: it tells a file that is no database.
     std::string mode;
-    const int rc = pragma(db, "PRAGMA journal_mode=WAL", mode);
+    const int rc = pragma(db, schema::kWalMode, mode);
     if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) {
         failOpen(mode, rc);
         sqlite3_close_v2(db);
@@ -138,7 +132,7 @@ sqlite3* DbConnection::openFile()
                       rc);
     // Every committed row reaches the disk before the update returns.
     std::string ignored;
-    pragma(db, "PRAGMA synchronous=FULL", ignored);
+    pragma(db, schema::kFullSync, ignored);
     return db;
 }
 
@@ -198,29 +192,63 @@ bool DbRecordset::open(std::string_view sql)
     table_ = plan.table;
     // A select that cannot carry the row id (a view, a table without row ids)
     // still reads, it only cannot be written back.
-    if (!plan.withRowid.empty() && fetch(plan.withRowid, true)) {
+    if (!plan.withRowid.empty() && fetch(plan.withRowid, true, {}, Unprepared::Quiet)) {
         updatable_ = true;
-    } else if (!fetch(plan.text, false)) {
+    } else if (!fetch(plan.text, false, {}, Unprepared::Report)) {
         return false;
     }
+    return opened();
+}
+
+bool DbRecordset::open(const schema::Statement& statement, std::initializer_list<int64_t> values)
+{
+    close();
+    if (!connection_ || !connection_->isOpen()) return false;
+    table_ = statement.table;
+    if (!fetch(statement.text, statement.rowidFirst, values, Unprepared::Report)) return false;
+    updatable_ = statement.rowidFirst;
+    return opened();
+}
+
+bool DbRecordset::opened()
+{
     open_ = true;
     current_ = 0;
     connection_->reportSuccess("read", table_);
     return true;
 }
 
-// Runs `text` and keeps all of its rows; with `rowidFirst` the first column is
-// the row id. Reports and returns false when SQLite fails.
-bool DbRecordset::fetch(std::string_view text, bool rowidFirst)
+// Column `c` of the statement's current row.
+DbRecordset::Value DbRecordset::valueOf(sqlite3_stmt* stmt, int c)
+{
+    switch (sqlite3_column_type(stmt, c)) {
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(stmt, c);
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, c);
+    case SQLITE_NULL:
+        return std::monostate{};
+    default:
+        return Other{};
+    }
+}
+
+// Runs `text` with `values` bound and keeps all of its rows; with
+// `rowidFirst` the first column is the row id. Reports and returns false when
+// SQLite fails.
+bool DbRecordset::fetch(std::string_view text, bool rowidFirst,
+                        std::initializer_list<int64_t> values, Unprepared unprepared)
 {
     sqlite3* db = connection_->handle();
     Statement s;
     int rc = sqlite3_prepare_v2(db, text.data(), int(text.size()), &s.stmt, nullptr);
     if (rc != SQLITE_OK) {
-        // The plain form will say what is wrong, if it fails too.
-        if (!rowidFirst) fail("read", sqlite3_errmsg(db), rc);
+        if (unprepared == Unprepared::Report) fail("read", sqlite3_errmsg(db), rc);
         return false;
     }
+    int param = 1;
+    for (const int64_t v : values)
+        sqlite3_bind_int64(s.stmt, param++, v);
     const int first = rowidFirst ? 1 : 0;
     const int count = sqlite3_column_count(s.stmt);
     columns_.clear();
@@ -230,22 +258,8 @@ bool DbRecordset::fetch(std::string_view text, bool rowidFirst)
     while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
         Row row;
         if (rowidFirst) row.rowid = sqlite3_column_int64(s.stmt, 0);
-        for (int c = first; c < count; ++c) {
-            switch (sqlite3_column_type(s.stmt, c)) {
-            case SQLITE_INTEGER:
-                row.values.emplace_back(sqlite3_column_int64(s.stmt, c));
-                break;
-            case SQLITE_FLOAT:
-                row.values.emplace_back(sqlite3_column_double(s.stmt, c));
-                break;
-            case SQLITE_NULL:
-                row.values.emplace_back();
-                break;
-            default:
-                row.values.emplace_back(Other{});
-                break;
-            }
-        }
+        for (int c = first; c < count; ++c)
+            row.values.push_back(valueOf(s.stmt, c));
         row.changed.assign(row.values.size(), false);
         rows_.push_back(std::move(row));
     }

@@ -1,6 +1,9 @@
 #pragma once
+#include "platform/db_schema.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -9,6 +12,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The recording database as the windows reach it, on SQLite: a connection
 // opened with an OLE DB connection string, and recordsets that hold the rows
@@ -76,8 +80,13 @@ public:
     void setConnection(DbConnection* connection) { connection_ = connection; }
 
     // Runs the select and keeps its rows; the first row is current. A
-    // recordset that is open is closed first.
+    // recordset that is open is closed first. The text is taken in the
+    // original engine's dialect (translateSql).
     bool open(std::string_view sql);
+    // The same for a statement of the recording database, with its values
+    // bound in order; its rows can be written back when it selects the row id
+    // first.
+    bool open(const schema::Statement& statement, std::initializer_list<int64_t> values = {});
     // Closing a closed recordset is no error.
     void close();
     bool isOpen() const { return open_; }
@@ -123,7 +132,12 @@ private:
         std::vector<bool> changed;
     };
 
-    bool fetch(std::string_view text, bool rowidFirst);
+    // How fetch() treats a statement that SQLite cannot prepare.
+    enum class Unprepared { Report, Quiet };
+    bool fetch(std::string_view text, bool rowidFirst, std::initializer_list<int64_t> values,
+               Unprepared unprepared);
+    bool opened();
+    static Value valueOf(sqlite3_stmt* stmt, int c);
     const Value* currentValue(int column) const;
     bool setField(int column, Value value);
     std::string storeStatement(const Row& row) const;

@@ -1,5 +1,7 @@
 #include "platform/db_make.h"
 
+#include "platform/db_schema.h"
+
 #include <cerrno>
 #include <cstring>
 #include <sqlite3.h>
@@ -9,19 +11,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The two ring tables share their layout; only the id column's name differs.
-// Columns are read by position, so their order is fixed.
-constexpr const char* kRecordColumns =
-    "w_date REAL, w_time REAL, w_pv REAL, w_op REAL, w_sv REAL, w_pv1 REAL, w_pv2 REAL, "
-    "w_sv1 REAL, w_sv2 REAL, w_alm1 REAL";
-
-struct RingTable {
-    const char* name;
-    const char* idColumn;
-};
-
-constexpr RingTable kRings[] = {{"pv_data", "w_id"}, {"Lpv_wdjl", "lw_id"}};
 
 struct KindText {
     PathKind kind;
@@ -39,22 +28,6 @@ constexpr KindText kKindTexts[] = {
     {PathKind::Unreachable, "a path that cannot be looked at"},
 };
 
-std::string schema()
-{
-    std::string sql = "PRAGMA journal_mode=WAL;"
-                      "BEGIN;"
-                      "CREATE TABLE sl_void (w_cur INTEGER, w_cur2 INTEGER, lw_cur INTEGER, "
-                      "lw_cur2 INTEGER);"
-                      "INSERT INTO sl_void VALUES (0, 0, 0, 0);";
-    for (const RingTable& t : kRings) {
-        sql += std::string("CREATE TABLE ") + t.name + " (" + t.idColumn +
-               " INTEGER PRIMARY KEY, " + kRecordColumns + ");";
-        // The trend windows sort every block they load by date and time.
-        sql += std::string("CREATE INDEX ") + t.name + "_when ON " + t.name + " (w_date, w_time);";
-    }
-    return sql + "COMMIT;";
-}
-
 std::string failure(const fs::path& path, const std::string& why)
 {
     return path.string() + ": " + why;
@@ -67,7 +40,8 @@ std::string create(const fs::path& path)
     int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     char* error = nullptr;
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, schema().c_str(), nullptr, nullptr, &error);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, std::string(schema::kCreate).c_str(), nullptr, nullptr, &error);
     std::string why;
     if (rc != SQLITE_OK) why = error ? error : sqlite3_errmsg(db);
     sqlite3_free(error);

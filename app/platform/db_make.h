@@ -1,7 +1,7 @@
 #pragma once
-// The recording database's tables, and the one routine that makes a file of
-// them: vextral-initdb runs it, and so does the station when its file is
-// missing. What a path names when it is no such file is told here too, so
+// The one routine that makes a recording database (its tables are
+// platform/db_schema.h's): vextral-initdb runs it, and so does the station
+// when its file is missing. What a path names when it is no such file is told here too, so
 // that both say it alike.
 #include <filesystem>
 #include <string>
@@ -25,12 +25,6 @@ PathKind pathKind(const std::filesystem::path& path);
 // "a directory", "a FIFO", ...: what stands at a path that names no regular
 // file; empty for Missing and File.
 std::string_view pathKindText(PathKind kind);
-
-// The tables of a recording database; a file with none of them is another
-// program's.
-inline constexpr const char* kRecordingTables[] = {"sl_void", "pv_data", "Lpv_wdjl"};
-// A ring row: id, date, time and the eight values.
-inline constexpr int kRingColumns = 11;
 
 struct MadeDatabase {
     bool made = false;

@@ -2,7 +2,7 @@
 
 #include "core/state.h"
 #include "platform/clock.h"
-#include "platform/db_make.h"
+#include "platform/db_schema.h"
 #include "record/recording.h"
 
 #include <cmath>
@@ -54,20 +54,16 @@ std::string NotRecording;
 
 // The two rings differ only in these.
 struct mscom::Ring {
-    const char* table;
-    const char* recordQuery; // the row's id follows in decimal digits
+    const schema::Ring& tables;
     int32_t mscom::*id;
     double* lastDate;
     double* lastTime;
     bool* newRecord;
-    int idColumn; // of sl_void; the copy is the column after it
 };
 
 const mscom::Ring mscom::kRings[2] = {
-    {"pv_data", "select * from  pv_data where w_id=", &mscom::FastId, &LastDateFast, &LastTimeFast,
-     &NewRecFast, 0},
-    {"Lpv_wdjl", "select * from  Lpv_wdjl   Where lw_id = ", &mscom::SlowId, &LastDateSlow,
-     &LastTimeSlow, &NewRecSlow, 2},
+    {schema::kFastRing, &mscom::FastId, &LastDateFast, &LastTimeFast, &NewRecFast},
+    {schema::kSlowRing, &mscom::SlowId, &LastDateSlow, &LastTimeSlow, &NewRecSlow},
 };
 
 mscom::mscom() : Timer1(this, 100, [this] { Timer1_Timer(); })
@@ -111,9 +107,9 @@ void mscom::Timer1_Timer()
 // Each id keeps its last value when it cannot be read.
 void mscom::readIds()
 {
-    recordset.open("select * from  sl_void");
+    recordset.open(schema::kPositions);
     for (const Ring& ring : kRings)
-        if (const auto id = recordset.fieldInt32(ring.idColumn))
+        if (const auto id = recordset.fieldInt32(ring.tables.newestColumn))
             this->*ring.id = takenId(ring, *id);
     recordset.close();
 }
@@ -124,10 +120,10 @@ int32_t mscom::takenId(const Ring& ring, int32_t id)
 {
     constexpr const char* kTake = "take the newest id of";
     if (id >= 0 && id <= ID_RING) {
-        connection.reportSuccess(kTake, ring.table);
+        connection.reportSuccess(kTake, ring.tables.table);
         return id;
     }
-    connection.reportFailure(kTake, ring.table,
+    connection.reportFailure(kTake, ring.tables.table,
                              "sl_void holds " + std::to_string(id) + ", outside 1.." +
                                  std::to_string(ID_RING) + "; the next record is 1",
                              SQLITE_RANGE);
@@ -144,15 +140,16 @@ std::string mscom::writeRecord(const Ring& ring)
     *ring.lastTime = now.time;
     *ring.lastDate = now.date;
 
-    recordset.open(ring.recordQuery + std::to_string(id));
+    const std::string query = schema::recordQuery(ring.tables, id);
+    recordset.open({query, ring.tables.table, true});
     std::string fault;
     if (!hasRecordColumns(ring)) {
-        fault = std::string(ring.table) + " lacks columns";
+        fault = std::string(ring.tables.table) + " lacks columns";
     } else {
         if (recordset.recordCount().value_or(0) == 0) recordset.addNew();
-        recordset.setFieldInt32(0, id);
-        recordset.setFieldDouble(1, now.date);
-        recordset.setFieldDouble(2, now.time);
+        recordset.setFieldInt32(schema::kIdColumn, id);
+        recordset.setFieldDouble(schema::kDateColumn, now.date);
+        recordset.setFieldDouble(schema::kTimeColumn, now.time);
         writeValues();
         if (!recordset.update()) fault = faultWords();
     }
@@ -168,10 +165,10 @@ std::string mscom::writeRecord(const Ring& ring)
 bool mscom::hasRecordColumns(const Ring& ring)
 {
     const auto columns = recordset.fieldCount();
-    if (!columns || *columns >= kRingColumns) return true;
-    connection.reportFailure("write", ring.table,
+    if (!columns || *columns >= schema::kRingColumns) return true;
+    connection.reportFailure("write", ring.tables.table,
                              "it has " + std::to_string(*columns) + " columns, a record needs " +
-                                 std::to_string(kRingColumns) +
+                                 std::to_string(schema::kRingColumns) +
                                  " (id, date, time and eight values); nothing is recorded into it",
                              SQLITE_SCHEMA);
     return false;
@@ -194,19 +191,20 @@ void mscom::noteRecord(int ring, std::string fault)
 // the poll could not read them: a failure value is no reading.
 void mscom::writeValues()
 {
-    for (int k = 0; k < 8; ++k) {
+    for (size_t k = 0; k < kRecordedRegisters.size(); ++k) {
+        const int column = schema::kFirstValueColumn + int(k);
         if (ProcessValuesRead)
-            recordset.setFieldSingle(3 + k, PVarr[size_t(k)]);
+            recordset.setFieldSingle(column, PVarr[pollElement(k)]);
         else
-            recordset.setFieldNull(3 + k);
+            recordset.setFieldNull(column);
     }
 }
 
 bool mscom::writeIds(const Ring& ring, int32_t id)
 {
-    recordset.open("select * from  sl_void");
-    recordset.setFieldInt32(ring.idColumn, id);
-    recordset.setFieldInt32(ring.idColumn + 1, id);
+    recordset.open(schema::kPositions);
+    recordset.setFieldInt32(ring.tables.newestColumn, id);
+    recordset.setFieldInt32(ring.tables.newestColumn + 1, id);
     const bool stored = recordset.update();
     recordset.close();
     return stored;

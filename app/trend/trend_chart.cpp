@@ -11,12 +11,12 @@
 namespace trend {
 
 const std::array<Curve, 6> kCurves{{
-    {2, 2, 0xFF004000, CurveAxis::Shared}, // SV
-    {0, 2, 0xFFFF0000, CurveAxis::Shared}, // PV
-    {1, 1, 0xFF808000, CurveAxis::Fixed},  // OP
-    {3, 1, 0xFFFF00FF, CurveAxis::Shared}, // PV1
-    {4, 1, 0xFFC04000, CurveAxis::Fixed},  // PV2
-    {5, 1, 0xFF0000FF, CurveAxis::Shared}, // SV1
+    {recordedChannel("SV"), 2, 0xFF004000, CurveAxis::Shared},
+    {recordedChannel("PV"), 2, 0xFFFF0000, CurveAxis::Shared},
+    {recordedChannel("OP"), 1, 0xFF808000, CurveAxis::Fixed},
+    {recordedChannel("PV1"), 1, 0xFFFF00FF, CurveAxis::Shared},
+    {recordedChannel("PV2"), 1, 0xFFC04000, CurveAxis::Fixed},
+    {recordedChannel("SV1"), 1, 0xFF0000FF, CurveAxis::Shared},
 }};
 
 namespace {
@@ -29,6 +29,11 @@ bool inPoints(int n)
 void setCaption(QLabel* label, const QString& text)
 {
     if (label) label->setText(text);
+}
+
+QString fromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 // A value column of the current row: no value for a NULL, `otherwise` when
@@ -70,22 +75,27 @@ void TrendChart::SetZoom()
     }
 }
 
-QString TrendChart::historyQuery()
+TrendChart::HistoryBlock TrendChart::historyBlock()
 {
-    const QString head =
-        QStringLiteral("select * from  %1 where %2").arg(kind_.table, kind_.idColumn);
     if (WinEnd >= WinSpan) {
         WinStart = WinEnd - WinSpan;
-        return head + QStringLiteral("  between %1 and %2 order by w_date,w_time")
-                          .arg(WinEnd)
-                          .arg(WinStart + 1);
+        return {false, WinEnd, WinStart + 1};
     }
     // The block wraps across the end of the ring: the newest ids from 1 on,
     // the oldest ones below 65500.
     WinStart = ID_RING - (WinSpan - WinEnd);
-    return head + QStringLiteral(" not between %1 and %2 order by w_date,w_time ")
-                      .arg(WinEnd + 1)
-                      .arg(WinStart);
+    return {true, WinEnd + 1, WinStart};
+}
+
+QString TrendChart::historyQuery()
+{
+    const HistoryBlock block = historyBlock();
+    return QStringLiteral("select * from  %1 where %2%3 between %4 and %5 order by w_date,w_time%6")
+        .arg(fromView(kind_.ring->shownName), fromView(kind_.ring->idColumn),
+             block.wraps ? " not" : " ")
+        .arg(block.first)
+        .arg(block.second)
+        .arg(block.wraps ? " " : "");
 }
 
 void TrendChart::LoadHistory(DbRecordset& rs)
@@ -93,7 +103,9 @@ void TrendChart::LoadHistory(DbRecordset& rs)
     ClearPoints();
     std::fill(GapMark, GapMark + kPoints - 1, int16_t{0});
     const int last = std::min<int32_t>(WinSpan, kPoints - 1);
-    rs.open(historyQuery().toStdString());
+    const HistoryBlock block = historyBlock();
+    rs.open(block.wraps ? kind_.ring->wrappedBlock : kind_.ring->block,
+            {block.first, block.second});
     rs.moveFirst();
     // A block with fewer rows than ids (a young ring, ids missing) puts them
     // at its end, so that the newest record stands where a full block has it
@@ -106,10 +118,10 @@ void TrendChart::LoadHistory(DbRecordset& rs)
     for (int n = 1; n <= last; ++n) {
         if (n < firstRow) std::fill_n(TrendData[n], kChannels, kNoValue);
         if (n >= firstRow) {
-            TrendDate[n] = rs.fieldDouble(1).value_or(TrendDate[n]);
-            TrendTime[n] = rs.fieldDouble(2).value_or(TrendTime[n]);
-            for (int c = 0; c < 8; ++c)
-                TrendData[n][c] = recordValue(rs, 3 + c, TrendData[n][c]);
+            TrendDate[n] = rs.fieldDouble(schema::kDateColumn).value_or(TrendDate[n]);
+            TrendTime[n] = rs.fieldDouble(schema::kTimeColumn).value_or(TrendTime[n]);
+            for (int c = 0; c < schema::kValueColumns; ++c)
+                TrendData[n][c] = recordValue(rs, schema::kFirstValueColumn + c, TrendData[n][c]);
             rs.moveNext();
         }
         if (isGap(TrendTime[n], TrendTime[n - 1])) GapMark[n] = static_cast<int16_t>(n);

@@ -66,8 +66,16 @@ public:
     void ClearPoints();
     // XStep and FirstIdx from Zoom; a zoom outside 1..4 changes nothing.
     void SetZoom();
-    // The query for the block of WinSpan records that ends at id WinEnd;
-    // sets WinStart.
+    // The block of WinSpan records that ends at id WinEnd: the ids between
+    // `first` and `second` (in either order), or all but those when the block
+    // wraps across the end of the ring. Sets WinStart.
+    struct HistoryBlock {
+        bool wraps;
+        int32_t first, second;
+    };
+    HistoryBlock historyBlock();
+    // That block as a select in the original engine's dialect, as the text
+    // form of a recordset takes it; the chart itself binds its bounds.
     QString historyQuery();
     // Loads that block through `rs` into points 1..WinSpan in time order,
     // marks the gaps and sets the clock labels to the first point shown.

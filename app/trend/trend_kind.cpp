@@ -5,9 +5,7 @@
 namespace trend {
 
 const TrendKind kFastTrend{
-    .table = "pv_data",
-    .idColumn = "w_id",
-    .curColumn = 0,
+    .ring = &schema::kFastRing,
     .newRecord = &NewRecFast,
     .liveStep7 = 1,
     .liveStep8 = 2,
@@ -22,9 +20,7 @@ const TrendKind kFastTrend{
 };
 
 const TrendKind kSlowTrend{
-    .table = "lpv_wdjl",
-    .idColumn = "lw_id",
-    .curColumn = 2,
+    .ring = &schema::kSlowRing,
     .newRecord = &NewRecSlow,
     .liveStep7 = 10,
     .liveStep8 = 20,

@@ -3,16 +3,16 @@
 // the chart is one implementation.
 #pragma once
 
+#include "platform/db_schema.h"
+
 #include <array>
 
 namespace trend {
 
 struct TrendKind {
     // Records.
-    const char* table;    // as the window's queries name it
-    const char* idColumn; // the table's id column
-    int curColumn;        // the sl_void column that holds the newest id
-    bool* newRecord;      // the recorder's new-record flag that the live step consumes
+    const schema::Ring* ring;
+    bool* newRecord; // the recorder's new-record flag that the live step consumes
     // Drawing.
     int liveStep7; // live labels 7 and 8, in steps of zoom x 10 records
     int liveStep8;

@@ -16,8 +16,6 @@ namespace trend {
 
 namespace {
 
-constexpr const char* kCurrentIds = "select * from  sl_void";
-
 constexpr QRgb kValueColour = 0xFFFFC0FF;   // D_3W(0..5)
 constexpr QRgb kClockColour = 0xFF80FF80;   // Label2(9), Label2(10)
 constexpr QRgb kCursorReadout = 0xFFFFFF00; // both while the cursor reads a point
@@ -255,14 +253,11 @@ void TrendPanel::release()
 // records knows where the oldest record is.
 void TrendPanel::readCurId()
 {
-    if (recordset.open(kCurrentIds)) {
-        if (const auto id = recordset.fieldInt32(kind_.curColumn)) CurId = *id;
+    if (recordset.open(schema::kPositions)) {
+        if (const auto id = recordset.fieldInt32(kind_.ring->newestColumn)) CurId = *id;
         recordset.close();
     }
-    const QString above = QStringLiteral("select %1 from  %2 where %1>%3 limit 1")
-                              .arg(kind_.idColumn, kind_.table)
-                              .arg(CurId);
-    if (recordset.open(above.toStdString())) {
+    if (recordset.open(kind_.ring->idAbove, {CurId})) {
         RingWrapped = recordset.recordCount().value_or(0) > 0;
         recordset.close();
     }
@@ -326,8 +321,9 @@ void TrendPanel::liveStep()
     }
     const int n = chart.AppendIdx;
     if (n >= 0 && n < kPoints) {
-        for (int k = 0; k < 6; ++k)
-            chart.TrendData[n][k] = ProcessValuesRead ? PVarr[k] : kNoValue;
+        for (const Curve& curve : kCurves)
+            chart.TrendData[n][curve.channel] =
+                ProcessValuesRead ? PVarr[pollElement(size_t(curve.channel))] : kNoValue;
         const RecordStamp now = Clock::stamp();
         chart.TrendDate[n] = now.date;
         chart.TrendTime[n] = now.time;
@@ -416,7 +412,8 @@ void TrendPanel::showCursor(int point)
     if (host_.clockTime) host_.clockTime->setText(labelTime(s));
     setColour(host_.clockDate, kCursorReadout);
     setColour(host_.clockTime, kCursorReadout);
-    for (int k = 0; k < 6; ++k) {
+    // The value labels stand in the order of the channels.
+    for (size_t k = 0; k < host_.values.size(); ++k) {
         if (QLabel* value = host_.values[k]) value->setText(valueText(chart.TrendData[point][k]));
     }
     setValueColours(kCursorReadout);
