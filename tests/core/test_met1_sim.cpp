@@ -2,6 +2,7 @@
 // liblinkra.so: one poll of every block lands in the image as the
 // simulated controller holds it.
 #include "core/controller_link.h"
+#include "core/link_service.h"
 #include "core/met1.h"
 #include "core/scaling_block.h"
 #include "core/state.h"
@@ -43,7 +44,8 @@ protected:
 
 TEST_F(PollerOnTheSimulator, OneTickLandsEveryBlockInTheImage)
 {
-    WriteHolding(3, 255);         // SV1 25.5
+    WriteHolding(3, 255); // SV1 25.5
+    linkService().drain();
     library.Set_0X_Bit1(1, 1, 1); // manual
     Met1& poller = hideForm<Met1>();
     poller.Timer1.fire();
