@@ -1,3 +1,4 @@
+#include "core/link_service.h"
 #include "main_window/frm_splash.h"
 #include "platform/end_on_signal.h"
 
@@ -38,5 +39,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     endProgramOnSignal(SIGTERM);
     startStation();
-    return app.exec();
+    const int status = app.exec();
+    linkService().stop();
+    return status;
 }

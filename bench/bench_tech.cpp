@@ -6,6 +6,7 @@
 //     build-bench/bin/bench_tech --benchmark_filter=Upload
 #include "bench_support.h"
 #include "core/controller_link.h"
+#include "core/link_service.h"
 #include "core/state.h"
 #include "main_window/open_page.h"
 #include "main_window/ssqx.h"
@@ -134,6 +135,7 @@ void BM_UploadBesideThreeReads(benchmark::State& state)
         threeReads(link, buf);
         const auto t1 = Clock::now();
         page.Command1A_Click();
+        linkService().drain();
         const auto t2 = Clock::now();
         reads += t1 - t0;
         upload += t2 - t1;

@@ -1,5 +1,8 @@
 #pragma once
 // What every window benchmark does before it makes its QApplication.
+#include "core/link_service.h"
+#include "platform/timer.h"
+
 #include <QApplication>
 #include <QString>
 
@@ -17,11 +20,13 @@ inline void dropRaiseNotice(QtMsgType type, const QMessageLogContext& context, c
     qtMessagesBefore(type, context, text);
 }
 
-// The offscreen platform unless another is set, without its raise() notice.
+// The offscreen platform unless another is set, without its raise() notice;
+// a tick a benchmark drives lasts until what it asked of the line is done.
 inline void prepareQt()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qtMessagesBefore = qInstallMessageHandler(dropRaiseNotice);
+    Timer::setAfterFire([] { linkService().drain(); });
 }
 
 } // namespace bench

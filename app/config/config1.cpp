@@ -1,6 +1,5 @@
 #include "config/config1.h"
 
-#include "core/controller_link.h"
 #include "core/navigation.h"
 #include "core/register_map.h"
 #include "core/scaling_block.h"
@@ -56,17 +55,17 @@ constexpr TabText kTabTexts[] = {
 constexpr int kTabsPerRow = 6;
 constexpr int kShownAtOpening = 11; // tab 12
 
-// The read cycle: block reads of the parameters from `first`, the rows shown
-// after each, and the yields between them.
+// The read cycle: block reads of the parameters from `first` and the rows
+// shown after each. Each read is asked when the one before is done, so that
+// what was asked meanwhile goes out between two of them.
 struct CycleStep {
-    enum Kind { Read, Show, Yield } kind;
+    enum Kind { Read, Show } kind;
     int first = 0;
     int countOrLast = 0; // a read's count, or the last row shown
 };
 constexpr CycleStep kReadCycle[] = {
-    {CycleStep::Read, 1, 32},  {CycleStep::Show, 1, 30},  {CycleStep::Yield},
-    {CycleStep::Read, 33, 32}, {CycleStep::Show, 33, 64}, {CycleStep::Yield},
-    {CycleStep::Read, 65, 32}, {CycleStep::Show, 65, 92}, {CycleStep::Yield},
+    {CycleStep::Read, 1, 32},  {CycleStep::Show, 1, 30},  {CycleStep::Read, 33, 32},
+    {CycleStep::Show, 33, 64}, {CycleStep::Read, 65, 32}, {CycleStep::Show, 65, 92},
     {CycleStep::Show, 95, 96}, {CycleStep::Read, 97, 16}, {CycleStep::Show, 97, 107},
 };
 
@@ -278,21 +277,23 @@ ComboBox& CONFIG1::list(int index) const
 
 void CONFIG1::Timer1_Timer()
 {
-    for (const CycleStep& step : kReadCycle) {
-        switch (step.kind) {
-        case CycleStep::Read:
-            controllerLink().Get_4X_DX(PortNo, SlaveAddr, regmap::configRegister(step.first),
-                                       step.countOrLast,
-                                       &CfgValues[static_cast<size_t>(step.first)]);
-            break;
-        case CycleStep::Show:
+    if (!reads_.onLine()) runCycle(0);
+}
+
+// The cycle from step `from`: up to its next read, and the rest once that
+// read is done.
+void CONFIG1::runCycle(size_t from)
+{
+    for (size_t k = from; k < std::size(kReadCycle); ++k) {
+        const CycleStep& step = kReadCycle[k];
+        if (step.kind == CycleStep::Show) {
             showRows(step.first, step.countOrLast);
-            break;
-        case CycleStep::Yield:
-            yieldEvents();
-            if (isUnloaded()) return;
-            break;
+            continue;
         }
+        reads_.ask({{regmap::configRegister(step.first), step.countOrLast,
+                     static_cast<size_t>(step.first)}},
+                   WindowReads::Steps::Together, CfgValues.data(), [this, k] { runCycle(k + 1); });
+        return;
     }
 }
 

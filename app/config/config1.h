@@ -5,6 +5,7 @@
 
 #include "config/code_texts.h"
 #include "config/config_rows.h"
+#include "core/link_service.h"
 #include "platform/frame_control.h"
 #include "platform/placement.h"
 #include "platform/tab_control.h"
@@ -71,6 +72,8 @@ public:
     static constexpr int kFreeLabelBase = 200;
 
 private:
+    void runCycle(size_t from);
+    WindowReads reads_{*this};
     struct RowControls {
         const config::ConfigRow* row;
         config::CodeTexts texts;

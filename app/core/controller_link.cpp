@@ -1,5 +1,7 @@
 #include "core/controller_link.h"
 
+#include "core/link_service.h"
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -28,15 +30,22 @@ int32_t noBitReply(int32_t, int32_t, int32_t, int32_t* bytes)
     return LINKRA_COMM_FAIL;
 }
 
-ControllerLink& controllerLink()
+LinkLibrary& linkLibrary()
 {
-    if (replacement) return *replacement;
     static LinkLibrary library(LinkLibrary::besideProgram());
     return library;
 }
 
+ControllerLink& controllerLink()
+{
+    if (replacement) return *replacement;
+    return linkLibrary();
+}
+
 ControllerLink* replaceControllerLink(ControllerLink* link)
 {
+    // What was asked before goes out on the link it was asked of.
+    if (LinkService* service = startedLinkService()) service->lineReplaced();
     ControllerLink* before = replacement ? replacement : &controllerLink();
     replacement = link;
     return before;

@@ -52,8 +52,13 @@ int32_t noBitReply(int32_t port, int32_t slave, int32_t number, int32_t* bytes);
 // The link every window uses: liblinkra.so beside the program unless another
 // link has been put in its place.
 ControllerLink& controllerLink();
-// Puts `link` in place of the library (nullptr puts the library back) and
-// returns the link that was in place. For tests.
+// liblinkra.so beside the program, made at the first call.
+class LinkLibrary;
+LinkLibrary& linkLibrary();
+
+// Puts `link` in place of the library (nullptr puts the library back), once
+// the link service has done what was asked of it, and returns the link that
+// was in place. For tests.
 ControllerLink* replaceControllerLink(ControllerLink* link);
 
 // liblinkra.so opened from one absolute path. A library that cannot be

@@ -2,11 +2,14 @@
 // what a command wrote shows in the panel after the poller's next read.
 #include "main_window/ssqx.h"
 
-#include "core/controller_link.h"
+#include "core/link_service.h"
 #include "core/met1.h"
 #include "core/numbers.h"
 #include "core/register_map.h"
 #include "core/state.h"
+#include "core/write_holding.h"
+
+#include <memory>
 
 #include <string_view>
 
@@ -36,6 +39,19 @@ void setPollerTimer(bool on)
     hideForm<Met1>().setPolling(on);
 }
 
+// A line opened anew is polled whole until it is found dead again.
+void openLine()
+{
+    auto result = std::make_shared<int32_t>(0);
+    linkService().ask(
+        [result, port = PortNo, baud = BaudIndex, parity = ParityIndex](LinkService::Line& line) {
+            *result = line.link.OpenPort_Modbus(port, baud, parity);
+            line.dead = false;
+            return false;
+        },
+        [result] { OpenResult = *result; });
+}
+
 } // namespace
 
 void ssqx::Command9_Click()
@@ -45,14 +61,17 @@ void ssqx::Command9_Click()
     for (int i = 0; i < 3; ++i)
         if (Option2(i).Value()) ParityIndex = i;
     setFrom(SlaveAddr, Combo2);
-    OpenResult = controllerLink().OpenPort_Modbus(PortNo, BaudIndex, ParityIndex);
+    openLine();
     Command21->setEnabled(true);
     setPollerTimer(true);
 }
 
 void ssqx::Command10_Click()
 {
-    controllerLink().ClosePort_Modbus(PortNo);
+    linkService().ask([port = PortNo](LinkService::Line& line) {
+        line.link.ClosePort_Modbus(port);
+        return false;
+    });
     setPollerTimer(false);
     Command21->setEnabled(false);
 }
@@ -99,10 +118,7 @@ void ssqx::Command30_Click()
 // The opposite of the coil's state in the poll image; the coil is not read first.
 void ssqx::toggleCoil(int coil)
 {
-    if (CoilSt[coil - 1] != 0)
-        controllerLink().Rst_0X_Bit1(PortNo, SlaveAddr, coil);
-    else
-        controllerLink().Set_0X_Bit1(PortNo, SlaveAddr, coil);
+    WriteCoil(coil, CoilSt[coil - 1] == 0);
 }
 
 void ssqx::Command19_Click()

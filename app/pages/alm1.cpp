@@ -1,6 +1,5 @@
 #include "pages/alm1.h"
 
-#include "core/controller_link.h"
 #include "core/register_map.h"
 #include "core/state.h"
 
@@ -115,12 +114,12 @@ void ALM1::Command1_Click()
 void ALM1::Timer1_Timer()
 {
     ReadBlock();
-    ShowBlock();
 }
 
 void ALM1::ReadBlock()
 {
-    controllerLink().Get_4X_DX(PortNo, SlaveAddr, kBlock.first, kBlock.count, AlarmBuf.data());
+    reads_.tick({{kBlock.first, kBlock.count, 0}}, WindowReads::Steps::Together, AlarmBuf.data(),
+                [this] { ShowBlock(); });
 }
 
 void ALM1::ShowBlock()

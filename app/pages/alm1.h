@@ -3,6 +3,7 @@
 // leaves the box after editing it.
 #pragma once
 
+#include "core/link_service.h"
 #include "pages/entry_rows.h"
 #include "platform/frame_control.h"
 #include "platform/window_platform.h"
@@ -27,7 +28,7 @@ public:
     void T_3RW_LostFocus(int Index);
 
     // The two halves of a tick: the block read into AlarmBuf, and the eight
-    // labels from it.
+    // labels from it once the read is done.
     void ReadBlock();
     void ShowBlock();
 
@@ -42,4 +43,5 @@ public:
 
 private:
     std::array<entry_rows::RegisterLabel, 8> shown_;
+    WindowReads reads_{*this};
 };

@@ -1,6 +1,5 @@
 #include "pages/fenzuout1.h"
 
-#include "core/controller_link.h"
 #include "core/navigation.h"
 #include "core/numbers.h"
 #include "core/state.h"
@@ -190,13 +189,14 @@ void Fenzuout1::Text1_KeyPress(int& KeyAscii)
 
 void Fenzuout1::Timer1_Timer()
 {
-    ControllerLink& link = controllerLink();
-    link.Get_4X_DX(PortNo, SlaveAddr, kFirstRead.first, kFirstRead.count, &GroupBuf[0]);
-    yieldEvents();
-    // The return button may have closed the page meanwhile.
-    if (isUnloaded()) return;
-    link.Get_4X_DX(PortNo, SlaveAddr, kSecondRead.first, kSecondRead.count,
-                   &GroupBuf[kFirstRead.count]);
+    // Two steps on the line: what was asked meanwhile goes out between them.
+    reads_.tick({{kFirstRead.first, kFirstRead.count, 0},
+                 {kSecondRead.first, kSecondRead.count, size_t(kFirstRead.count)}},
+                WindowReads::Steps::Apart, GroupBuf.data(), [this] { takeGroups(); });
+}
+
+void Fenzuout1::takeGroups()
+{
     // Without a scaling the temperature keeps its last value.
     for (int g = 1; g <= layout::kGroups; ++g)
         for (const regmap::Register& field : regmap::kLimitGroups.fields) {

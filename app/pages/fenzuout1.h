@@ -3,6 +3,7 @@
 // edits and commits one register at a time.
 #pragma once
 
+#include "core/link_service.h"
 #include "pages/fenzuout1_layout.h"
 #include "platform/flex_grid.h"
 #include "platform/status_bar.h"
@@ -51,6 +52,8 @@ public:
     int32_t EditCol = 0;
 
 private:
+    void takeGroups();
+    WindowReads reads_{*this};
     void build();
     QWidget* create(const fenzuout1_layout::Placement& place);
     std::array<int32_t, 31>& fieldArray(int field);

@@ -1,6 +1,5 @@
 #include "pages/pid1.h"
 
-#include "core/controller_link.h"
 #include "core/register_map.h"
 #include "core/state.h"
 #include "platform/keys.h"
@@ -106,13 +105,13 @@ void PID1::Command2_Click()
 void PID1::Timer1_Timer()
 {
     ReadBlock();
-    ShowBlock();
 }
 
 void PID1::ReadBlock()
 {
     const regmap::Block& block = regmap::kPidGroupBlock;
-    controllerLink().Get_4X_DX(PortNo, SlaveAddr, block.first, block.count, PidGroupBuf.data());
+    reads_.tick({{block.first, block.count, 0}}, WindowReads::Steps::Together, PidGroupBuf.data(),
+                [this] { ShowBlock(); });
 }
 
 void PID1::ShowBlock()

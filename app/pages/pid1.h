@@ -3,6 +3,7 @@
 // commits it (Enter, or leaving the box after an edit).
 #pragma once
 
+#include "core/link_service.h"
 #include "pages/entry_rows.h"
 #include "platform/frame_control.h"
 #include "platform/window_platform.h"
@@ -24,8 +25,8 @@ public:
     void Text1C_KeyPress(int Index, int& KeyAscii);
     void Text1C_LostFocus(int Index);
 
-    // The two halves of a tick: the block read into PidGroupBuf, and the
-    // thirty labels from it.
+    // The two halves of a tick (the second once the read is done): the block read into PidGroupBuf,
+    // and the thirty labels from it.
     void ReadBlock();
     void ShowBlock();
 
@@ -39,6 +40,7 @@ public:
     QPushButton* Command2 = nullptr;
 
 private:
+    WindowReads reads_{*this};
     void commit(int Index);
 
     std::array<entry_rows::RegisterLabel, 30> shown_;

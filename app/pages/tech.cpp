@@ -1,6 +1,5 @@
 #include "pages/tech.h"
 
-#include "core/controller_link.h"
 #include "core/navigation.h"
 #include "core/numbers.h"
 #include "core/register_map.h"
@@ -357,16 +356,18 @@ void Tech::Command27_Click()
 
 void Tech::Timer2_Timer()
 {
-    yieldEvents();
-    // " Esc 返回" may have closed the page meanwhile.
-    if (isUnloaded()) return;
     const regmap::Block& block = regmap::kCurveSettings;
-    controllerLink().Get_4X_DX(PortNo, SlaveAddr, block.first, block.count, SettingsBuf.data());
+    reads_.tick({{block.first, block.count, 0}}, WindowReads::Steps::Together, SettingsBuf.data(),
+                [this] { takeSettings(); });
+}
+
+void Tech::takeSettings()
+{
+    const regmap::Block& block = regmap::kCurveSettings;
     for (const regmap::Register& r : block.registers) {
         int32_t& value = SettingsBuf[block.element(r.number)];
         if (const auto whole = wholeValue(r.coding, value)) value = *whole;
     }
-    yieldEvents();
 }
 
 // ---------------------------------------------------------------- segment table
@@ -391,12 +392,18 @@ std::array<int32_t, 61>& Tech::segmentField(int col)
 
 void Tech::Command1A_Click()
 {
-    setMousePointer(MousePointer::Hourglass);
-    ControllerLink& link = controllerLink();
     constexpr int32_t count = regmap::kSegmentReadCount;
+    std::vector<HoldingRead> reads;
     for (int read = 0; read < kUploadReads; ++read)
-        link.Get_4X_DX(PortNo, SlaveAddr, kSegmentBlock.first + count * read, count,
-                       &SegmentBuf[1 + count * read]);
+        reads.push_back({kSegmentBlock.first + count * read, count, size_t(1 + count * read)});
+    // The three reads go out one after the other, as one upload.
+    setMousePointer(MousePointer::Hourglass);
+    upload_.ask(std::move(reads), WindowReads::Steps::Together, SegmentBuf.data(),
+                [this] { takeSegments(); });
+}
+
+void Tech::takeSegments()
+{
     // Without a scaling a temperature keeps its last value.
     const auto columns = tech_layout::segmentColumns();
     for (int s = 1; s <= tech_layout::kSegments; ++s)

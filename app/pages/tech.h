@@ -3,6 +3,7 @@
 // cell by cell, and a preview of the curve drawn from that table.
 #pragma once
 
+#include "core/link_service.h"
 #include "pages/tech_layout.h"
 #include "platform/flex_grid.h"
 #include "platform/frame_control.h"
@@ -106,6 +107,10 @@ public:
     float CurveYStep = 0; // degrees per 1000 twips of height
 
 private:
+    void takeSettings();
+    void takeSegments();
+    WindowReads reads_{*this};
+    WindowReads upload_{*this};
     void build();
     QWidget* create(tech_layout::Kind kind, std::string_view name, const QString& caption,
                     std::uint32_t back, QWidget* parent);

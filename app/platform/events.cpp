@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -13,11 +14,22 @@ std::function<void()>& endHandler()
     return handler;
 }
 
+std::vector<std::function<void()>>& endSteps()
+{
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+
 } // namespace
 
 void yieldEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void atProgramEnd(std::function<void()> step)
+{
+    endSteps().push_back(std::move(step));
 }
 
 void endProgram()
@@ -26,6 +38,8 @@ void endProgram()
         endHandler()();
         return;
     }
+    for (const auto& step : endSteps())
+        step();
     std::fflush(nullptr);
     std::_Exit(0);
 }

@@ -9,6 +9,9 @@
 void yieldEvents();
 
 // Ends the program at once, without unloading any window or running any
-// handler. Tests install their own handler to see the end without it.
+// handler but the steps set by atProgramEnd. Tests install their own
+// handler to see the end without it.
 void endProgram();
+// A step of the program's end, before it exits (ending a thread).
+void atProgramEnd(std::function<void()> step);
 void setEndProgramHandler(std::function<void()> handler);

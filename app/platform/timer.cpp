@@ -5,7 +5,7 @@
 Timer::Timer(Form* owner, int intervalMs, std::function<void()> onTick)
     : owner_(owner), onTick_(std::move(onTick)), interval_(intervalMs)
 {
-    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { fire(); });
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { tick(); });
     if (owner_) owner_->addTimer(this);
 }
 
@@ -36,7 +36,28 @@ void Timer::restart()
         timer_.stop();
 }
 
+namespace {
+
+std::function<void()>& afterFire()
+{
+    static std::function<void()> step;
+    return step;
+}
+
+} // namespace
+
+void Timer::setAfterFire(std::function<void()> step)
+{
+    afterFire() = std::move(step);
+}
+
 void Timer::fire()
+{
+    tick(); // may destroy this timer
+    if (afterFire()) afterFire()();
+}
+
+void Timer::tick()
 {
     if (ticking_) return;
     ticking_ = true;

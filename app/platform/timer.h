@@ -33,13 +33,19 @@ public:
     // One tick as the platform delivers it when the interval runs out. A
     // tick never starts while an earlier tick of the same timer is still
     // running (it may be yielding to pending events): that tick is dropped.
-    // Tests call it to drive a tick without waiting.
+    // Tests call it to drive a tick without waiting, and then the step set by
+    // setAfterFire runs too.
     void fire();
     bool isTicking() const { return ticking_; }
+
+    // For tests: what runs after each tick driven by fire(), such as waiting
+    // until what the tick asked of the line is done; nothing by default.
+    static void setAfterFire(std::function<void()> step);
 
 private:
     friend class Form;
     void restart();
+    void tick();
 
     Form* owner_;
     std::function<void()> onTick_;

@@ -30,7 +30,12 @@ protected:
     void TearDown() override { closeConfigWindow(); }
 
     // The window, loaded (not shown) as OpenPage creates it.
-    CONFIG1& open() { return loadForm<CONFIG1>(); }
+    CONFIG1& open()
+    {
+        CONFIG1& w = loadForm<CONFIG1>();
+        settleLine();
+        return w;
+    }
 
     // Sets holding register 0x1000 + index at the fake controller.
     void param(int index, int32_t value) { link.holding[0x1000 + index] = value; }

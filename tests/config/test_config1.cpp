@@ -69,19 +69,21 @@ TEST_F(ConfigWindowTest, TabsArePageTabsInTwoRowsOfSix)
     EXPECT_FALSE(w.SSTab2->page(11)->isVisibleTo(&w));
 }
 
-TEST_F(ConfigWindowTest, ReadsTheFourBlocksAndYieldsBetweenThem)
+TEST_F(ConfigWindowTest, ReadsTheFourBlocksEachAskedWhenTheOneBeforeIsDone)
 {
     CONFIG1& w = open();
-    std::vector<std::string> log;
+    std::vector<std::string> log; // of the service thread alone
     link.onCall = [&](const Call& call) {
         log.push_back(call.op + " " + std::to_string(call.number));
-        QMetaObject::invokeMethod(
-            qApp, [&] { log.push_back("~"); }, Qt::QueuedConnection);
+        linkService().ask([&](LinkService::Line&) {
+            log.push_back("~");
+            return false;
+        });
     };
     w.Timer1.fire();
     EXPECT_EQ(log, (std::vector<std::string>{"Get_4X_DX 4097", "~", "Get_4X_DX 4129", "~",
-                                             "Get_4X_DX 4161", "~", "Get_4X_DX 4193"}));
-    QCoreApplication::processEvents();
+                                             "Get_4X_DX 4161", "~", "Get_4X_DX 4193", "~"}));
+    link.onCall = nullptr;
     EXPECT_EQ(link.calls, kCycleReads);
 }
 
@@ -121,18 +123,16 @@ TEST_F(ConfigWindowTest, WritesTheEntryByTheRowsCoding)
     EXPECT_EQ(writes(), (Writes{{0x1007, 2}, {0x100A, 2505}, {0x1010, 7}}));
 }
 
-TEST_F(ConfigWindowTest, AWriteDuringAYieldGoesOutBetweenTwoReads)
+TEST_F(ConfigWindowTest, AWriteClickedWhileAReadIsOnTheLineGoesOutBeforeTheNextRead)
 {
     CONFIG1& w = open();
     w.T_3RW(7).setText("2.5");
-    bool pressed = false;
-    link.onCall = [&](const Call& call) {
-        if (call.number != 0x1001 || pressed) return;
-        pressed = true;
-        QMetaObject::invokeMethod(
-            qApp, [&] { w.Command1(7).click(); }, Qt::QueuedConnection);
-    };
-    w.Timer1.fire();
+    link.hold();
+    w.Timer1_Timer();
+    link.waitHeld();
+    w.Command1(7).click(); // handled while the read waits for its reply
+    link.letGo();
+    settleLine();
     EXPECT_EQ(link.ops(), (std::vector<std::string>{"Get_4X_DX", "Set_4X_D1", "Get_4X_DX",
                                                     "Get_4X_DX", "Get_4X_DX"}));
     EXPECT_EQ(writes(), (Writes{{0x1007, 25}}));
@@ -141,22 +141,22 @@ TEST_F(ConfigWindowTest, AWriteDuringAYieldGoesOutBetweenTwoReads)
     EXPECT_EQ(w.D_4W(7).text(), "2.5");
 }
 
-TEST_F(ConfigWindowTest, AWindowClosedDuringAYieldEndsItsCycle)
+TEST_F(ConfigWindowTest, AWindowClosedWhileAReadIsOnTheLineClosesAtOnceAndEndsItsCycle)
 {
     CONFIG1& w = open();
     param(7, 25);
     param(33, 77);
-    link.onCall = [&](const Call& call) {
-        if (call.number == 0x1001)
-            QMetaObject::invokeMethod(
-                qApp, [&] { w.Command11_Click(); }, Qt::QueuedConnection);
-    };
-    w.Timer1.fire();
-    EXPECT_EQ(link.calls, (std::vector<Call>{kCycleReads[0]}));
-    EXPECT_EQ(loadedForm<CONFIG1>(), nullptr);
+    link.hold();
+    w.Timer1_Timer();
+    link.waitHeld();
+    w.Command11_Click();
+    EXPECT_EQ(loadedForm<CONFIG1>(), nullptr) << "closed with its read still on the line";
     EXPECT_TRUE(w.isUnloaded());
-    EXPECT_EQ(w.D_4W(7).text(), "2.5") << "shown before the yield";
-    EXPECT_TRUE(w.D_4W(33).text().isEmpty()) << "no label after the close";
+    link.letGo();
+    settleLine();
+    EXPECT_EQ(link.calls, (std::vector<Call>{kCycleReads[0]}));
+    EXPECT_TRUE(w.D_4W(7).text().isEmpty()) << "a closed window takes no result";
+    EXPECT_TRUE(w.D_4W(33).text().isEmpty());
     disposeUnloadedForms();
 }
 
@@ -361,10 +361,12 @@ TEST_F(ConfigWindowTest, AFailedReReadKeepsTheSelectorsSoEntriesStayScaled)
     param(16, 2);
     w.list(16).setListIndex(2);
     w.Command1_Click(16);
+    settleLine();
     ASSERT_EQ(Dot1, 2);
 
     link.failing = {"Get_4X_DX"};
     w.Command1_Click(16);
+    settleLine();
     EXPECT_EQ(CfgReg[0], -8888);
     EXPECT_EQ(std::vector<int32_t>({TempUnit, InType1, Dot1, InType2, Dot2}),
               std::vector<int32_t>({0, 14, 2, 0, 0}));

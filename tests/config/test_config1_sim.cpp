@@ -46,6 +46,7 @@ TEST_F(ConfigOnTheSimulator, ReadsTheFactorySettingsAndTakesUpANewInputType)
     w.Command1_Click(13);
     w.list(16).setListIndex(2);
     w.Command1_Click(16);
+    settleLine();
     EXPECT_EQ(InType1, 21);
     EXPECT_EQ(Dot1, 2);
     const std::vector<std::string> writes = sim.writes();

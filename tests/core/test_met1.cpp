@@ -75,23 +75,36 @@ TEST_F(Poller, ReadsTheBlocksInOrderWithTheLinkSettings)
     EXPECT_EQ(link.calls, liveBlocks);
 }
 
-TEST_F(Poller, YieldsAfterEachReadButTheScalingBlockAndTheCoils)
+TEST_F(Poller, AJobAskedDuringAReadGoesOutBeforeTheNextReadButAfterTheScalingBlock)
 {
-    // Each call posts a marker that only a yield delivers.
-    std::vector<std::string> log;
+    // Each call asks for a job that marks where it went out.
+    std::vector<std::string> log; // of the service thread alone
     link.onCall = [&](const Call& call) {
         log.push_back(call.op + " " + std::to_string(call.number));
-        QMetaObject::invokeMethod(
-            qApp, [&] { log.push_back("~"); }, Qt::QueuedConnection);
+        linkService().ask([&](LinkService::Line&) {
+            log.push_back("~");
+            return false;
+        });
     };
     tick();
-    const std::vector<std::string> expected{
-        "Get_4X_DX 4102", "Get_3X_DX 1", "~",           "~", "Get_3X_DX 33",   "~",
-        "Get_3X_DX 4097", "~",           "Get_4X_DX 1", "~", "Get_4X_DX 4353", "~",
-        "Get_1X_B16 1",   "~",           "Get_0X_B16 1"};
+    const std::vector<std::string> expected{"Get_4X_DX 4102",
+                                            "Get_3X_DX 1",
+                                            "~",
+                                            "~",
+                                            "Get_3X_DX 33",
+                                            "~",
+                                            "Get_3X_DX 4097",
+                                            "~",
+                                            "Get_4X_DX 1",
+                                            "~",
+                                            "Get_4X_DX 4353",
+                                            "~",
+                                            "Get_1X_B16 1",
+                                            "~",
+                                            "Get_0X_B16 1",
+                                            "~"};
     EXPECT_EQ(log, expected);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(log.back(), "~"); // the coils' marker waited for the next dispatch
+    link.onCall = nullptr;
 }
 
 TEST_F(Poller, ReadsTheScalingBlockOnTheFirstTickAndEveryEleventh)
@@ -326,26 +339,25 @@ TEST_F(Poller, AnElementWhoseScalingHasNoResultKeepsWhatItHeld)
     EXPECT_EQ(In3X4097[1], 444);
 }
 
-TEST_F(Poller, ATickThatYieldsWhileItsTimerFallsDueDoesNotNest)
+TEST_F(Poller, ATickFallingDueWhileTheCycleIsOnTheLineAsksNothing)
 {
-    // The timer falls due during every read, so each yield delivers its
-    // next tick; no timer of the platform runs meanwhile.
-    int due = 0;
-    link.onCall = [&](const Call& call) {
-        if (call.op == "Get_0X_B16") return; // no yield follows the coils
-        ++due;
-        QMetaObject::invokeMethod(
-            qApp, [&] { poller.Timer1.fire(); }, Qt::QueuedConnection);
-    };
     poller.CfgTick = 1;
-    ASSERT_FALSE(poller.Timer1.Enabled());
-    tick();
-    EXPECT_EQ(due, 6);
+    link.hold();
+    poller.Timer1_Timer();
+    link.waitHeld();
+    EXPECT_TRUE(poller.cycleOnLine());
+    for (int due = 0; due < 3; ++due)
+        poller.Timer1_Timer(); // the window's thread goes on meanwhile
+    for (int k = 1; k < 7; ++k) {
+        link.letGo(true);
+        link.waitHeld(k + 1);
+    }
+    link.letGo();
+    settleLine();
+    EXPECT_FALSE(poller.cycleOnLine());
     EXPECT_EQ(link.calls, liveBlocks); // one whole cycle, none inside it
-    EXPECT_FALSE(poller.Timer1.isTicking());
 
     // The ticks that fell due meanwhile were dropped, not kept for later.
-    link.onCall = nullptr;
     link.calls.clear();
     QCoreApplication::processEvents();
     EXPECT_TRUE(link.calls.empty());
@@ -472,3 +484,54 @@ TEST_F(Poller, TellsWhetherTheProcessValuesWereRead)
     EXPECT_FALSE(poller.Timer1.Enabled());
     EXPECT_FALSE(ProcessValuesRead) << "a closed line reads nothing";
 }
+
+namespace {
+
+const std::set<std::string> kEveryRead{"Get_3X_DX", "Get_4X_DX", "Get_1X_B16", "Get_0X_B16"};
+
+// A line without an answer to a whole tick is probed with the first read of
+// each tick alone; the first answer brings back the whole tick, with the
+// scaling read after that answer.
+TEST_F(Poller, ADeadLineIsProbedWithTheProcessValuesAlone)
+{
+    poller.CfgTick = 1;
+    link.failing = kEveryRead;
+    tick();
+    EXPECT_EQ(link.calls, liveBlocks) << "the tick that finds the line dead is whole";
+    for (int t = 0; t < 12; ++t) { // the scaling tick falls among them
+        link.calls.clear();
+        tick();
+        EXPECT_EQ(link.calls, (std::vector<Call>{liveBlocks[0]})) << t;
+        EXPECT_FALSE(ProcessValuesRead);
+        EXPECT_EQ(In3X[0], LINKRA_COMM_FAIL);
+    }
+    link.failing.clear();
+    link.input[1] = 250;
+    link.calls.clear();
+    tick();
+    EXPECT_EQ(link.calls, withScalingAfter(1));
+    EXPECT_TRUE(ProcessValuesRead);
+    EXPECT_EQ(PVarr[0], 25.0f);
+    link.calls.clear();
+    tick();
+    EXPECT_EQ(link.calls, liveBlocks);
+}
+
+TEST_F(Poller, ATickWithAnyReadAnsweredIsNeverCut)
+{
+    for (const char* answering : {"Get_3X_DX", "Get_4X_DX", "Get_1X_B16", "Get_0X_B16"}) {
+        SCOPED_TRACE(answering);
+        link.failing = kEveryRead;
+        link.failing.erase(answering);
+        for (int t = 0; t < 3; ++t) {
+            link.calls.clear();
+            tick();
+            std::vector<Call> live;
+            for (const Call& c : link.calls)
+                if (!(c == scalingBlock)) live.push_back(c);
+            EXPECT_EQ(live, liveBlocks) << t;
+        }
+    }
+}
+
+} // namespace

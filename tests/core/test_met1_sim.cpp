@@ -2,10 +2,12 @@
 // liblinkra.so: one poll of every block lands in the image as the
 // simulated controller holds it.
 #include "core/controller_link.h"
+#include "core/link_service.h"
 #include "core/met1.h"
 #include "core/scaling_block.h"
 #include "core/state.h"
 #include "core/write_holding.h"
+#include "line_hold.h"
 #include "platform/form.h"
 #include "sim_line.h"
 
@@ -42,7 +44,8 @@ protected:
 
 TEST_F(PollerOnTheSimulator, OneTickLandsEveryBlockInTheImage)
 {
-    WriteHolding(3, 255);         // SV1 25.5
+    WriteHolding(3, 255); // SV1 25.5
+    linkService().drain();
     library.Set_0X_Bit1(1, 1, 1); // manual
     Met1& poller = hideForm<Met1>();
     poller.Timer1.fire();
@@ -112,22 +115,26 @@ TEST_F(PollerOnTheSimulator, AClosedPortLeavesCommFailInEveryBlock)
     EXPECT_EQ(CoilSt[0], 0);
 }
 
-TEST_F(PollerOnTheSimulator, ACloseDuringAYieldFailsTheReadsThatRemain)
+TEST_F(PollerOnTheSimulator, ACloseAskedDuringACycleFailsTheReadsThatRemain)
 {
     library.Set_0X_Bit1(1, 1, 1); // manual, so coil 1 reads 1 on the tick before
     Met1& poller = hideForm<Met1>();
     poller.Timer1.fire();
     ASSERT_EQ(CoilSt[0], 1);
 
-    // The main window's Close, run by the first yield of the next tick.
-    QMetaObject::invokeMethod(
-        qApp,
-        [&] {
-            library.ClosePort_Modbus(1);
-            poller.Timer1.setEnabled(false);
-        },
-        Qt::QueuedConnection);
-    poller.Timer1.fire();
+    // The main window's Close, asked while the cycle waits for the line: it
+    // goes out after the cycle's first read.
+    {
+        LineHold busy;
+        poller.Timer1_Timer();
+        linkService().ask([&](LinkService::Line& line) {
+            line.link.ClosePort_Modbus(1);
+            return false;
+        });
+        poller.setPolling(false);
+    }
+    linkService().drain();
+    EXPECT_FALSE(ProcessValuesRead) << "closed before the cycle ended";
     EXPECT_NE(In3X[0], LINKRA_COMM_FAIL); // read before the yield
     EXPECT_EQ(In3X33[0], LINKRA_COMM_FAIL);
     EXPECT_EQ(In3X33[1], -889);
@@ -147,6 +154,7 @@ TEST(SlowRepliesOnTheSimulator, TheScalingBlockAndThePidGroupsEachGetTheirOwnReg
     SimLine slow({"--step", "60000", "--slow", "200"});
     for (int round = 0; round < 3; ++round) {
         ScalingReread();
+        linkService().drain();
         EXPECT_EQ((std::vector<int32_t>{TempUnit, InType1, Dot1, InType2, Dot2}),
                   (std::vector<int32_t>{0, 0, 1, 0, 1}))
             << "round " << round;

@@ -28,6 +28,7 @@ TEST_F(ScalingBlock, CopiesTheSelectorsFromAGoodRead)
     for (int k = 0; k < 32; ++k)
         link.holding[0x1006 + k] = 100 + k;
     ScalingReread();
+    settleLine();
     EXPECT_EQ(link.calls, (std::vector<FakeLink::Call>{{"Get_4X_DX", 4, 9, 0x1006, 32}}));
     EXPECT_EQ(CfgReg[31], 131);
     EXPECT_EQ(CfgReg[32], 0);
@@ -40,8 +41,10 @@ TEST_F(ScalingBlock, AReadWithoutReplyKeepsTheSelectors)
     link.holding[0x100D] = 14;
     link.holding[0x1010] = 3;
     ScalingReread();
+    settleLine();
     link.failing = {"Get_4X_DX"};
     ScalingReread();
+    settleLine();
     EXPECT_EQ(CfgReg[0], LINKRA_COMM_FAIL) << "the block holds what the link left";
     EXPECT_EQ(selectors(), (std::vector<int32_t>{2, 14, 3, 0, 0}));
 }

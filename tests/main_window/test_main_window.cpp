@@ -118,8 +118,10 @@ TEST_F(MainWindow, OpenStoresAFailedOpensResultAndGoesOn)
 {
     w->Command10->click(); // Close: the configuration button and the poller off
     ASSERT_FALSE(w->Command21->isEnabled());
+    settleLine();
     link.failing.insert("OpenPort_Modbus");
     w->Command9->click();
+    settleLine();
     EXPECT_EQ(OpenResult, -8888) << "stored as the link returned it";
     EXPECT_TRUE(w->Command21->isEnabled()) << "the result is not examined";
     EXPECT_TRUE(loadedForm<Met1>()->Timer1.Enabled());

@@ -227,6 +227,7 @@ TEST_F(StatusPanel, LampsOfAFailedBitReadLookUnknownUntilTheNextAnsweredRead)
     link.inputBytes[0] = 0x05;
     link.coilBytes[0] = 0x02;
     poller.Timer1_Timer();
+    settleLine();
     w->RefreshStatus();
     expectLamps(true, "answered");
 
@@ -241,6 +242,7 @@ TEST_F(StatusPanel, LampsOfAFailedBitReadLookUnknownUntilTheNextAnsweredRead)
         SCOPED_TRACE(f.what);
         link.failing = f.failing;
         poller.Timer1_Timer();
+        settleLine();
         w->RefreshStatus();
         const std::array<int32_t, 4> bits{DinSt[0], DinSt[1], CoilSt[0], CoilSt[1]};
         EXPECT_EQ(bits, (std::array<int32_t, 4>{1, 0, 0, 1})) << "the bytes stay";
@@ -256,6 +258,7 @@ TEST_F(StatusPanel, LampsOfAFailedBitReadLookUnknownUntilTheNextAnsweredRead)
         link.inputBytes[0] = 0x05;
         link.coilBytes[0] = 0x02;
         poller.Timer1_Timer();
+        settleLine();
         w->RefreshStatus();
         expectLamps(true, "answered again");
     }

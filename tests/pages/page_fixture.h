@@ -15,11 +15,14 @@
 
 class PageFixture : public testing::Test {
 public:
-    // The page, loaded as OpenPage would create it; closed when the test ends.
+    // The page, loaded as OpenPage would create it, with what it asked of
+    // the line on loading done; closed when the test ends.
     template <class Page> Page& open()
     {
         closes_.push_back(&closeForm<Page>);
-        return loadForm<Page>();
+        Page& page = loadForm<Page>();
+        settleLine();
+        return page;
     }
 
 protected:

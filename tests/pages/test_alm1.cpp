@@ -1,9 +1,13 @@
 // The alarm page on the fake link: the read at load and on each tick, the
 // rows' displays, and the write of an edited box when it loses the focus.
+#include "core/met1.h"
 #include "page_fixture.h"
 #include "page_layout.h"
 #include "pages/alm1.h"
 #include "param_pages.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 
@@ -46,6 +50,7 @@ TEST_F(Alm1Test, EachRowShowsItsRegisterByItsRule)
     TempUnit = 1;
     InType1 = 3;
     page.Timer1_Timer();
+    settleLine();
     EXPECT_EQ(page.D_4W(256).text(), "125");
     EXPECT_EQ(page.D_4W(262).text(), "1.5") << "the auxiliary input keeps its own decimals";
 }
@@ -74,6 +79,7 @@ TEST_F(Alm1Test, AScaledRowWithoutScalingKeepsItsText)
     link.holding[0x107] = 60;
     link.holding[0x103] = 6;
     page.Timer1_Timer();
+    settleLine();
     EXPECT_EQ(page.D_4W(256).text(), "140");
     EXPECT_EQ(page.D_4W(262).text(), "5");
     EXPECT_EQ(page.D_4W(258).text(), "6") << "an unscaled row goes on";
@@ -238,6 +244,7 @@ TEST_F(Alm1Test, TheEntryBesideACaptionWritesItsRegisterByItsCoding)
         page.T_3RW_LostFocus(indexIn(page.T_3RW, box));
         EXPECT_EQ(link.holdingWrites(), (Writes{{r.reg, r.value}}));
         page.Timer1_Timer();
+        settleLine();
         EXPECT_EQ(page_layout::rightOf<QLabel>(caption)->text(), r.shown);
     }
 }
@@ -248,6 +255,59 @@ TEST_F(Alm1Test, TheReturnButtonHasTheFocusWhenThePageOpens)
     ALM1& page = showForm<ALM1>();
     ASSERT_TRUE(activate(&page));
     EXPECT_EQ(QApplication::focusWidget(), page.Command1);
+}
+
+} // namespace
+
+namespace {
+
+using Alm1OnALineThatWaits = PageTest;
+
+// The page's read waits for a reply that has not come: the window goes on,
+// takes an entry and sends it after the read, and shows the read once it ends.
+TEST_F(Alm1OnALineThatWaits, TheWindowGoesOnAndShowsTheReadWhenItEnds)
+{
+    ALM1& page = open<ALM1>();
+    link.calls.clear();
+    link.holding[0x101] = 1250;
+    link.hold();
+    page.Timer1_Timer();
+    link.waitHeld();
+
+    bool ticked = false;
+    QTimer::singleShot(0, [&] { ticked = true; });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ticked) << "the window's timers tick while the read is held";
+    page.T_3RW(257).setText("5");
+    page.T_3RW_Change(257);
+    page.T_3RW_LostFocus(257);
+    EXPECT_EQ(page.D_4W(256).text(), "0") << "nothing shown before the reply";
+
+    link.letGo();
+    settleLine();
+    EXPECT_EQ(page.D_4W(256).text(), "125");
+    EXPECT_EQ(link.ops(), (std::vector<std::string>{"Get_4X_DX", "Set_4X_D1"}));
+}
+
+// A line on which a whole poll got no answer: the page's read fails at once
+// without a send, as a read without a reply would; a write is still sent.
+TEST_F(Alm1OnALineThatWaits, OnADeadLineTheReadFailsAtOnceAndAWriteIsStillSent)
+{
+    ALM1& page = open<ALM1>();
+    link.failing = {"Get_3X_DX", "Get_4X_DX", "Get_1X_B16", "Get_0X_B16"};
+    hideForm<Met1>().Timer1.fire();
+    link.calls.clear();
+    page.Timer1_Timer();
+    settleLine();
+    EXPECT_TRUE(link.calls.empty());
+    EXPECT_EQ(page.AlarmBuf[0], LINKRA_COMM_FAIL);
+    EXPECT_EQ(page.D_4W(256).text(), "-888.8");
+    page.T_3RW(257).setText("5");
+    page.T_3RW_Change(257);
+    page.T_3RW_LostFocus(257);
+    EXPECT_EQ(link.ops(), (std::vector<std::string>{"Set_4X_D1"}));
+    unloadForm<Met1>();
+    disposeUnloadedForms();
 }
 
 } // namespace

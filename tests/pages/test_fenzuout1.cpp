@@ -138,25 +138,31 @@ TEST_F(Fenzuout1Test, TheTemperatureIsReadHalfToEven)
     EXPECT_EQ(cell(3, 1), "-26");
 }
 
-TEST_F(Fenzuout1Test, ATickYieldsBetweenItsTwoReads)
+TEST_F(Fenzuout1Test, ATicksTwoReadsAreTwoStepsOnTheLine)
 {
-    size_t callsAtYield = 0;
+    std::vector<int32_t> log; // of the service thread alone
     link.onCall = [&](const FakeLink::Call& call) {
+        log.push_back(call.number);
         if (call.number == 0x1201)
-            QTimer::singleShot(0, page, [&] { callsAtYield = link.calls.size(); });
+            linkService().ask([&](LinkService::Line&) {
+                log.push_back(0);
+                return false;
+            });
     };
     page->Timer1.fire();
-    EXPECT_EQ(callsAtYield, 1u);
-    EXPECT_EQ(link.calls.size(), 2u);
+    EXPECT_EQ(log, (std::vector<int32_t>{0x1201, 0, 0x1241}));
+    link.onCall = nullptr;
 }
 
-TEST_F(Fenzuout1Test, AnEnterDuringTheYieldWritesBetweenTheReads)
+TEST_F(Fenzuout1Test, AnEnterWhileTheFirstReadIsOnTheLineWritesBetweenTheReads)
 {
-    link.onCall = [&](const FakeLink::Call& call) {
-        if (call.number == 0x1201 && call.op == "Get_4X_DX")
-            QTimer::singleShot(0, page, [&] { enter(1, 2, "60"); });
-    };
-    page->Timer1.fire();
+    link.hold();
+    page->Timer1_Timer();
+    link.waitHeld();
+    enter(1, 2, "60"); // handled while the read waits for its reply
+    EXPECT_EQ(cell(1, 2), "60");
+    link.letGo();
+    settleLine();
     EXPECT_EQ(link.ops(), (std::vector<std::string>{"Get_4X_DX", "Set_4X_D1", "Get_4X_DX"}));
     EXPECT_EQ(cell(1, 2), "0")
         << "the rest of the tick shows the first read, from before the write";
@@ -164,14 +170,18 @@ TEST_F(Fenzuout1Test, AnEnterDuringTheYieldWritesBetweenTheReads)
     EXPECT_EQ(cell(1, 2), "60");
 }
 
-TEST_F(Fenzuout1Test, ReturningDuringTheYieldEndsTheTickWithoutTheSecondRead)
+TEST_F(Fenzuout1Test, ReturningWhileAReadIsOnTheLineClosesAtOnceWithoutTheSecondRead)
 {
-    link.onCall = [&](const FakeLink::Call& call) {
-        if (call.number == 0x1201) QTimer::singleShot(0, page, [&] { page->Command1->click(); });
-    };
-    page->Timer1.fire();
+    link.holding[0x1202] = 245;
+    link.hold();
+    page->Timer1_Timer();
+    link.waitHeld();
+    page->Command1->click();
+    EXPECT_EQ(loadedForm<Fenzuout1>(), nullptr) << "closed with its read still on the line";
+    disposeUnloadedForms();
+    link.letGo();
+    settleLine(); // the read's end finds no page, and nothing crashes
     EXPECT_EQ(link.calls.size(), 1u);
-    EXPECT_EQ(loadedForm<Fenzuout1>(), nullptr);
 }
 
 struct FailedRead {
@@ -280,6 +290,7 @@ TEST_F(Fenzuout1Test, AWriteTheControllerRefusedShowsTheOldValueAfterTheRead)
     link.failing.insert("Set_4X_D1");
     enter(1, 2, "50");
     EXPECT_EQ(cell(1, 2), "50");
+    settleLine();
     link.failing.clear();
     page->Timer1.fire();
     EXPECT_EQ(cell(1, 2), "80");

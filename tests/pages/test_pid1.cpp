@@ -55,11 +55,13 @@ TEST_F(Pid1Test, AFailedReadShowsCommFailInEveryField)
     PID1& page = open<PID1>();
     link.failing.insert("Get_4X_DX");
     page.Timer1_Timer();
+    settleLine();
     for (int i = 0; i < 30; ++i)
         EXPECT_EQ(page.D_4WRWC(i).text(), i % 3 == 2 ? "-888.8" : "-8888") << "field " << i;
     link.failing.clear();
     link.holding[0x1403] = 600;
     page.Timer1_Timer();
+    settleLine();
     EXPECT_EQ(page.D_4WRWC(2).text(), "60");
 }
 
@@ -224,6 +226,7 @@ TEST_F(Pid1Test, TheEntryBesideACaptionWritesItsRegisterByItsCoding)
         page.Text1C_LostFocus(i);
         EXPECT_EQ(link.holdingWrites(), (Writes{{f.reg, f.value}}));
         page.Timer1_Timer();
+        settleLine();
         EXPECT_EQ(page_layout::rightOf<QLabel>(caption)->text(), f.shown);
     }
 }

@@ -121,6 +121,7 @@ TEST_F(TechTest, ANewOpeningStartsFromScratch)
 {
     link.holding[0x2011] = 1500;
     page->Command1A_Click();
+    settleLine();
     page->TextA(3).setText("7");
     page->Timer2.fire();
     page->Timer1.fire();
@@ -249,24 +250,30 @@ TEST_F(TechTest, AFailedSettingsReadShowsTheFailureValue)
         EXPECT_EQ(page->Label3(k).text(), k == 1 ? "-889" : "-8888") << k;
 }
 
-TEST_F(TechTest, TheSettingsReadYieldsBeforeAndAfterItsRead)
+TEST_F(TechTest, ThePagesRefreshRunsWhileTheSettingsReadIsOnTheLine)
 {
-    // A tick of the page's refresh that is due runs inside the read's yields.
-    int refreshesInsideRead = 0;
-    link.onCall = [&](const FakeLink::Call&) {
-        refreshesInsideRead = page->Label3(0).text() == "0" ? 1 : 0;
-    };
-    QTimer::singleShot(0, page, [this] { page->Timer1.fire(); });
-    page->Timer2.fire();
-    EXPECT_EQ(refreshesInsideRead, 1);
+    link.holding[0x2001] = 1;
+    link.hold();
+    page->Timer2_Timer();
+    link.waitHeld();
+    page->Timer1_Timer(); // the refresh falls due while the read waits for its reply
+    EXPECT_EQ(page->Label3(0).text(), "0") << "shown from the settings before the read";
+    link.letGo();
+    settleLine();
+    EXPECT_EQ(page->SettingsBuf[0], 1);
 }
 
-TEST_F(TechTest, ReturningDuringTheFirstYieldOfTheSettingsReadEndsItWithoutTheRead)
+TEST_F(TechTest, ReturningWhileTheSettingsReadIsOnTheLineClosesAtOnce)
 {
-    QTimer::singleShot(0, page, [this] { page->Command11->click(); });
-    page->Timer2.fire();
-    EXPECT_TRUE(link.calls.empty());
+    link.hold();
+    page->Timer2_Timer();
+    link.waitHeld();
+    page->Command11->click();
     EXPECT_EQ(loadedForm<Tech>(), nullptr);
+    disposeUnloadedForms();
+    link.letGo();
+    settleLine(); // the read's end finds no page
+    EXPECT_EQ(link.calls.size(), 1u);
 }
 
 // ---------------------------------------------------------------- grid
@@ -360,15 +367,10 @@ TEST_F(TechTest, CellsWriteTheirOwnRegisters)
     EXPECT_EQ(writes(), expected);
 }
 
-TEST_F(TechTest, BothTimersAreOffWhileACommitWrites)
+TEST_F(TechTest, ACommitsFailedWriteIsRepeatedOnceAndTheTimersGoOn)
 {
-    bool timersOnDuringWrite = true;
-    link.onCall = [&](const FakeLink::Call&) {
-        timersOnDuringWrite = page->Timer1.Enabled() || page->Timer2.Enabled();
-    };
     link.failing.insert("Set_4X_D1");
     enterCell(7, 3, "1");
-    EXPECT_FALSE(timersOnDuringWrite);
     EXPECT_EQ(writes().size(), 2u) << "a failed write is repeated once";
     EXPECT_EQ(page->SegIO[7], 1) << "the copy keeps the entry whatever the write did";
     EXPECT_TRUE(page->Timer1.Enabled());
@@ -488,6 +490,7 @@ TEST_F(TechTest, TheUploadReadsThreeBlocksAndFillsTheSixColumns)
     std::vector<MousePointer> pointers;
     link.onCall = [&](const FakeLink::Call&) { pointers.push_back(page->mousePointer()); };
     page->Command1A_Click();
+    settleLine();
     const std::vector<FakeLink::Call> reads = {{"Get_4X_DX", 1, 9, 0x2011, 64},
                                                {"Get_4X_DX", 1, 9, 0x2051, 64},
                                                {"Get_4X_DX", 1, 9, 0x2091, 64}};
@@ -517,6 +520,8 @@ TEST_F(TechTest, AnUploadWhoseSecondReadFailsShowsTheFailureInRows9To16)
             link.failing.erase("Get_4X_DX");
     };
     page->Command1A_Click();
+    settleLine();
+    settleLine();
     page->Timer1.fire();
     for (int row = 1; row <= 24; ++row) {
         const bool failed = row >= 9 && row <= 16;

@@ -1,6 +1,7 @@
 // The curve preview of the program page through a recording canvas: the
 // pens, the time axis steps, the temperature scale and its labels, the start
 // value and the 16-bit fields that keep their value.
+#include "core/link_service.h"
 #include "tech_fixture.h"
 
 #include "../trend/recording_canvas.h"
@@ -243,6 +244,7 @@ TEST_F(TechPreview, AFailedUploadIsDrawnLikeAnyOtherValues)
 {
     link.failing.insert("Get_4X_DX");
     page->Command1A_Click();
+    linkService().drain();
     page->Timer1.fire();
     page->Timer1.fire();
     EXPECT_EQ(page->Label5->text(), "-889");

@@ -31,6 +31,7 @@ protected:
 TEST_F(TechOnTheSimulator, TheDemonstrationProgramShowsAfterTheUpload)
 {
     page->Command1A_Click();
+    settleLine();
     page->Timer2.fire();
     page->Timer1.fire();
     using R = std::vector<QString>;
@@ -52,6 +53,7 @@ TEST_F(TechOnTheSimulator, TheDemonstrationProgramShowsAfterTheUpload)
 TEST_F(TechOnTheSimulator, AnEditedCellAndSettingReachTheController)
 {
     page->Command1A_Click();
+    settleLine();
     page->Flxg->click(2, 1);
     page->Text1->setText("120.5");
     int enter = 13;
@@ -67,6 +69,7 @@ TEST_F(TechOnTheSimulator, AnEditedCellAndSettingReachTheController)
     EXPECT_EQ(page->Label3(3).text(), "4");
 
     page->Command1A_Click();
+    settleLine();
     page->Timer1.fire();
     EXPECT_EQ(page->Flxg->TextMatrix(2, 1), "120");
 }

@@ -1,6 +1,7 @@
 // The pages the main window opens: the program page, the PID parameters, the
 // PID groups, the alarm settings and the output-limit groups, each opened by
 // its button and left by its return button.
+#include "core/link_service.h"
 #include "pictures.h"
 #include "station.h"
 
@@ -33,6 +34,7 @@ void techPage(const QString& file)
     station.main().Command14_Click(); // "Curve Set"
     Tech& page = opened<Tech>();
     page.Command1A_Click();
+    linkService().drain();
     page.Timer2.fire();
     page.Timer1.fire();
     page.Timer1.fire();

@@ -12,6 +12,7 @@
 // message may come however late: what is bounded then holds on a busy machine
 // too.
 // `vextral-soak --hold-lock FILE` is its other connection that locks the database.
+#include "core/link_service.h"
 #include "soak_controller.h"
 #include "soak_database.h"
 #include "soak_measure.h"
@@ -130,6 +131,7 @@ struct Minute {
     int64_t loopGapClean = 0;
     int64_t loopGapCleanAt = 0; // s into the run
     int64_t loopGapAll = 0;
+    int64_t loopGapLine = 0; // outside database faults: a line fault costs the loop nothing
 };
 
 // The least resident memory and descriptor count seen while taking samples.
@@ -243,6 +245,7 @@ private:
     Figures minuteEnd_; // of the minute running
     int worstMissing_ = 0;
     int64_t worstLoopGap_ = 0;
+    int64_t worstLineLoopGap_ = 0;
     int64_t longestLoopGap_ = 0;
 };
 
@@ -411,6 +414,8 @@ void Run::onLoopTick()
     if (lastLoopTick_) {
         const int64_t gap = now - lastLoopTick_;
         now_.loopGapAll = std::max(now_.loopGapAll, gap);
+        if (clean(lastLoopTick_, now, Track::Database))
+            now_.loopGapLine = std::max(now_.loopGapLine, gap);
         if (clean(lastLoopTick_, now) && gap > now_.loopGapClean) {
             now_.loopGapClean = gap;
             now_.loopGapCleanAt = (now - t0_) / 1000;
@@ -565,6 +570,7 @@ void Run::reportMinute(int64_t now)
     worstMissing_ = std::max(worstMissing_, clean - cleanRecorded);
     worstLoopGap_ = std::max(worstLoopGap_, now_.loopGapClean);
     longestLoopGap_ = std::max(longestLoopGap_, now_.loopGapAll);
+    worstLineLoopGap_ = std::max(worstLineLoopGap_, now_.loopGapLine);
     std::printf("soak: minute %d  rss %.1f MB  heap %.1f MB  fds %d  polls %d/min  longest loop "
                 "gap %lld ms "
                 "at %lld s (%lld ms with faults)  records %d/%d s outside faults, %d/%d s outside "
@@ -678,6 +684,9 @@ void Run::finish(int64_t now)
              std::to_string(kLoopGapMs) + " ms (" + std::to_string(longestLoopGap_) +
              " ms with faults)",
          worstLoopGap_ < kLoopGapMs, true},
+        {"longest main-loop gap outside database faults, line faults included " +
+             std::to_string(worstLineLoopGap_) + " ms < " + std::to_string(kLoopGapMs) + " ms",
+         worstLineLoopGap_ < kLoopGapMs, true},
         {"scaling right one poll after the line is back: " +
              (scalingWrong_
                   ? std::to_string(scalingWrong_) + " of " + std::to_string(scalingChecks_) +
@@ -800,6 +809,8 @@ int main(int argc, char** argv)
             run.start();
             code = app.exec();
         }
+        // The line's thread ends before the station's windows and links go.
+        linkService().stop();
     }
     said.stop();
     return code;

@@ -1,4 +1,8 @@
 // gtest main for the window tests: one QApplication on the offscreen platform.
+#include "fake_link.h"
+#include "platform/timer.h"
+#include "sim_process.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,5 +11,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    // A tick a test drives is over once what it asked of the line is done.
+    settleLine();
+    Timer::setAfterFire(settleLine);
+    SimProcess::beforeLook = settleLine;
+    const int status = RUN_ALL_TESTS();
+    linkService().stop();
+    return status;
 }

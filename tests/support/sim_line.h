@@ -5,6 +5,7 @@
 // slave 1. Header only, for
 // the test folders that link vextral_app.
 #include "core/controller_link.h"
+#include "core/link_service.h"
 #include "core/state.h"
 #include "sim_process.h"
 
@@ -29,6 +30,7 @@ public:
     }
     ~SimLine()
     {
+        linkService().drain();
         library.ClosePort_Modbus(1);
         replaceControllerLink(before_);
     }

@@ -91,6 +91,7 @@ SimProcess::~SimProcess()
 
 std::vector<std::string> SimProcess::writes() const
 {
+    if (beforeLook) beforeLook();
     std::ifstream out(dir_ / "sim.out");
     std::vector<std::string> lines;
     std::string line;

@@ -25,7 +25,10 @@ public:
     const std::string& device() const { return device_; }
     // The writes the simulator has taken so far, in order, one line each:
     // "write holding 3 255", "write coil 1 1" (reference numbers, signed values).
+    // A look first runs `beforeLook`, which the station's tests set to wait
+    // until what the windows asked of the line has gone out.
     std::vector<std::string> writes() const;
+    static inline void (*beforeLook)() = nullptr;
     // Sends `signal` and waits for the end: the exit code, or 128 + the
     // signal's number when a signal ended it. Later calls return the same.
     int stop(int signal = SIGTERM);
