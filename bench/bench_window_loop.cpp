@@ -23,10 +23,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <csignal>
-#include <cstdio>
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -84,20 +84,28 @@ double quantile(std::vector<double> v, double q)
 enum Line { Healthy, Silent, Late300 };
 const std::vector<std::string> kOptions[] = {{}, {"--silent"}, {"--slow", "300"}};
 
-void BM_WindowLoop(benchmark::State& state)
+// Puts `link` in place on the simulator's device as port 1 and opens it through the service;
+// the link that was in place is returned.
+ControllerLink* openOn(const SimProcess& sim, ControllerLink& link)
 {
-    const Line kind = Line(state.range(0));
-    const bool config = state.range(1) != 0;
-    resetProcessState();
-    SimProcess sim(kOptions[kind]);
     setenv("LINKRA_COM1", sim.device().c_str(), 1);
-    TimedLink link(LINKRA_LIBRARY_PATH);
     ControllerLink* before = replaceControllerLink(&link);
     PortNo = SlaveAddr = 1;
     linkService().ask([](LinkService::Line& line) {
         line.link.OpenPort_Modbus(1, 2, 2);
         return false;
     });
+    return before;
+}
+
+void BM_WindowLoop(benchmark::State& state)
+{
+    const Line kind = Line(state.range(0));
+    const bool config = state.range(1) != 0;
+    resetProcessState();
+    SimProcess sim(kOptions[kind]);
+    TimedLink link(LINKRA_LIBRARY_PATH);
+    ControllerLink* before = openOn(sim, link);
     Met1& poller = hideForm<Met1>();
     poller.setPolling(true);
     if (config) hideForm<CONFIG1>();
@@ -142,14 +150,8 @@ void BM_ValuesLiveAfterADeadLine(benchmark::State& state)
     TempDir faults;
     const std::string file = (faults.path() / "faults").string();
     SimProcess sim({"--fault-file", file});
-    setenv("LINKRA_COM1", sim.device().c_str(), 1);
     LinkLibrary link(LINKRA_LIBRARY_PATH);
-    ControllerLink* before = replaceControllerLink(&link);
-    PortNo = SlaveAddr = 1;
-    linkService().ask([](LinkService::Line& line) {
-        line.link.OpenPort_Modbus(1, 2, 2);
-        return false;
-    });
+    ControllerLink* before = openOn(sim, link);
     Met1& poller = hideForm<Met1>();
     poller.setPolling(true);
     std::vector<double> live;
