@@ -426,7 +426,7 @@ void Run::onLoopTick()
     // Between the poll's ticks: a cycle has run since the line was back once one has ended.
     const Met1* poller = loadedForm<Met1>();
     judgeValues(now, pollsSinceLineBack_ >= 2 ||
-                         (pollsSinceLineBack_ == 1 && poller && !poller->Timer1.isTicking()));
+                         (pollsSinceLineBack_ == 1 && poller && !poller->cycleOnLine()));
 }
 
 void Run::onPollTick()

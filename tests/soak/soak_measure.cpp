@@ -184,8 +184,8 @@ bool TickWatch::eventFilter(QObject* receiver, QEvent* event)
     if ((main && isInside(receiver, main->Timer1)) ||
         (history && isInside(receiver, history->Timer1)))
         onLoopTick_();
-    // A tick that falls due while the cycle before still runs is dropped.
-    else if (poller && isInside(receiver, poller->Timer1) && !poller->Timer1.isTicking())
+    // A tick that falls due while the cycle before is still on the line is dropped.
+    else if (poller && isInside(receiver, poller->Timer1) && !poller->cycleOnLine())
         onPollTick_();
     return false;
 }
