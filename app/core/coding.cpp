@@ -5,7 +5,6 @@
 #include "core/numbers.h"
 #include "core/scaling.h"
 #include "core/state.h"
-#include "core/write_holding.h"
 
 #include <limits>
 
@@ -177,14 +176,6 @@ std::optional<int16_t> registerValue(ParamCoding coding, QStringView entry, int3
     if (!n) return std::nullopt;
     return rowOf(coding).rounding == TowardZero ? truncateToward0<int16_t>(*n)
                                                 : roundHalfEven<int16_t>(*n);
-}
-
-bool writeEntry(int32_t number, ParamCoding coding, QStringView entry, int32_t electricalScale)
-{
-    const std::optional<int16_t> value = registerValue(coding, entry, electricalScale);
-    if (!value) return false;
-    WriteHolding(number, *value);
-    return true;
 }
 
 std::optional<QString> registerText(ParamCoding coding, int32_t raw)

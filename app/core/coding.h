@@ -64,10 +64,6 @@ std::optional<int16_t> registerValue(ParamCoding coding, QStringView entry,
 std::optional<double> registerNumber(ParamCoding coding, QStringView entry,
                                      int32_t electricalScale = 0);
 
-// Writes the entry's register value to holding register `number` through
-// WriteHolding; false, with nothing sent, when registerValue is empty.
-bool writeEntry(int32_t number, ParamCoding coding, QStringView entry, int32_t electricalScale = 0);
-
 // The text of register value `raw` read from the controller. Empty when the
 // label keeps its text: a scaling without a valid decimal point, or a Code,
 // whose texts are its list's.

@@ -2,8 +2,10 @@
 // stated once: every block with its first register and the count one read
 // takes, and every register that the poller decodes or a window shows or
 // writes, with its number, coding, range and name. Numbers are the 1-based
-// reference numbers the link takes; the poller, the pages, the main window's
-// commands and the tests all read them from here.
+// reference numbers the link takes; the poller, the pages and the main
+// window's commands read them from here. The tests do not: the numbers they
+// expect are the controller's own, written out, so that a slip in this map
+// shows as a failing test.
 #pragma once
 
 #include "core/coding.h"
@@ -46,15 +48,15 @@ struct Block {
 };
 
 // The register of `registers` (of a block, or the fields of a group) named
-// `name`. Not a constant expression for a name they lack, so that a lookup
-// at compile time does not compile.
-constexpr const Register& named(std::span<const Register> registers, std::string_view name)
+// `name`. Found while compiling, never at run time: a name they lack does
+// not compile.
+consteval const Register& named(std::span<const Register> registers, std::string_view name)
 {
     for (const Register& r : registers)
         if (name == r.name) return r;
     throw "no register of this name";
 }
-constexpr const Register& named(const Block& block, std::string_view name)
+consteval const Register& named(const Block& block, std::string_view name)
 {
     return named(block.registers, name);
 }
@@ -86,8 +88,8 @@ struct GroupedBlock {
         r.number = first + stride * (group - 1) + field.number;
         return r;
     }
-    // The field of that name.
-    constexpr const Register& field(std::string_view name) const { return named(fields, name); }
+    // The field of that name, found as `named` finds it.
+    consteval const Register& field(std::string_view name) const { return named(fields, name); }
 };
 
 // ---------------------------------------------------------------- the map

@@ -16,7 +16,7 @@
 namespace {
 
 // The operator registers the commands write.
-constexpr const regmap::Register& operatorRegister(std::string_view name)
+consteval const regmap::Register& operatorRegister(std::string_view name)
 {
     return regmap::named(regmap::kOperatorRegisters, name);
 }

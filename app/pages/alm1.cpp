@@ -16,7 +16,7 @@ struct Row {
     const char* help;
 };
 using regmap::named;
-const Row kRows[] = {
+constexpr Row kRows[] = {
     {named(kBlock, "Alarm1Value"), "报警1设定值/偏差值", "-10000~ 30000"},
     {named(kBlock, "Alarm1Hysteresis"), "报警1动作回差", "0 - 2000 LSB"},
     {named(kBlock, "Alarm1Delay"), "报警1动作延迟时间", "0 - 600 S"},

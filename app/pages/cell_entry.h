@@ -7,10 +7,10 @@
 #include <cstdint>
 
 // An entry typed into a grid cell for register `reg`: accepted when its
-// leading number x lies in the register's range (both included, tested as
-// typed before any rounding or scaling) and its register value fits the
-// register. An accepted entry is kept in `field` as a whole number (half to
-// even) and written to the register by its coding; without a scaling it is
-// kept only. False, with nothing changed and nothing sent, for an entry that
-// is not accepted.
+// leading number x lies in the register's range (both included; the grids'
+// fields take theirs as typed, before any rounding or scaling) and its
+// register value fits the register. An accepted entry is kept in `field` as
+// a whole number (half to even) and written by regmap::write; without a
+// scaling it is kept only. False, with nothing changed and nothing sent, for
+// an entry that is not accepted.
 bool commitCellEntry(QStringView entry, const regmap::Register& reg, int32_t& field);

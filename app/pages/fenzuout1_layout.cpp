@@ -3,12 +3,12 @@
 namespace fenzuout1_layout {
 namespace {
 
-constexpr const regmap::Register* field(std::string_view name)
+consteval const regmap::Register* field(std::string_view name)
 {
     return &regmap::kLimitGroups.field(name);
 }
 
-const Column kColumns[] = {
+constexpr Column kColumns[] = {
     {"分组号 ", 1000, nullptr},           {"温度", 1500, field("Temperature")},
     {"输出上限福", 1500, field("Upper")}, {"输出下限福", 1500, field("Lower")},
     {"PID组", 1200, field("PidGroup")},

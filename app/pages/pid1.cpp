@@ -21,7 +21,7 @@ struct Field {
     const char* range;
 };
 constexpr const regmap::GroupedBlock& kBlock = regmap::kPidGroups;
-const Field kFields[kFieldsPerGroup] = {
+constexpr Field kFields[kFieldsPerGroup] = {
     {kBlock.field("P1"), "主输出比例带P1", "0-10000"},
     {kBlock.field("I1"), "主输出积分时间I1", "0-3600"},
     {kBlock.field("D1"), "主输出微分时间D1", "0-360.0"},

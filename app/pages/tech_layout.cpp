@@ -17,12 +17,12 @@ constexpr layout_table::RowColumns kGroups[] = {
 };
 // clang-format on
 
-constexpr const regmap::Register* field(std::string_view name)
+consteval const regmap::Register* field(std::string_view name)
 {
     return &regmap::kCurveSegments.field(name);
 }
 
-const SegmentColumn kColumns[] = {
+constexpr SegmentColumn kColumns[] = {
     {"温度", field("Temperature")}, {"时间", field("Time")},         {"IO状态 ", field("IO")},
     {"PID组", field("PidGroup")},   {"限幅组", field("LimitGroup")}, {"NAlm", field("NAlm")},
 };

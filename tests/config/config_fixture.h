@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 // The window unloaded and destroyed, the process state fresh again.
@@ -50,8 +49,6 @@ protected:
 class ConfigSimTest : public testing::Test {
 protected:
     void TearDown() override { closeConfigWindow(); }
-
-    bool simTook(const std::string& write) const { return line.took(write); }
 
     SimLine line;
     SimProcess& sim = line.sim;

@@ -59,7 +59,7 @@ TEST_F(ConfigRowsOnTheSimulator, AMillivoltInputTypeShowsTheElectricalValuesInMi
     w.Timer1.fire();
     w.list(13).setListIndex(21); // "21:0MV100(0-100MV)"
     w.Command1_Click(13);
-    EXPECT_TRUE(simTook("write holding 4109 21"));
+    EXPECT_TRUE(sim.took("write holding 4109 21"));
     EXPECT_EQ(InType1, 21) << "the scaling selectors re-read after the write";
     EXPECT_EQ(Dot1, 1);
 
@@ -76,7 +76,7 @@ TEST_F(ConfigRowsOnTheSimulator, AMillivoltInputTypeShowsTheElectricalValuesInMi
     // An electrical entry is now in millivolts: one register step is 0.01 mV.
     w.T_3RW(73).setText("1.5");
     w.Command1_Click(73);
-    EXPECT_TRUE(simTook("write holding 4169 150"));
+    EXPECT_TRUE(sim.took("write holding 4169 150"));
     w.Timer1.fire();
     EXPECT_EQ(shown(w, 73), "1.5");
 
@@ -98,8 +98,8 @@ TEST_F(ConfigRowsOnTheSimulator, AValueBeyondTheRegisterRangeIsNotSent)
     w.Command1_Click(64);
     w.T_3RW(64).setText("32767");
     w.Command1_Click(64);
-    EXPECT_TRUE(simTook("write holding 4160 32767"));
-    EXPECT_FALSE(simTook("write holding 4160 -25536"));
+    EXPECT_TRUE(sim.took("write holding 4160 32767"));
+    EXPECT_FALSE(sim.took("write holding 4160 -25536"));
     w.Timer1.fire();
     EXPECT_EQ(shown(w, 64), "32767");
 }

@@ -1,6 +1,7 @@
 // The window platform layer on the offscreen platform: single instances,
 // unload and close, timers, key preview, control events and properties.
 #include "platform/window_platform.h"
+#include "widget_probe.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -70,13 +71,6 @@ protected:
         clock.start();
         while (!done() && clock.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-
-    static void sendKey(QObject* receiver, int key, const QString& text = {},
-                        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        QApplication::sendEvent(receiver, &press);
     }
 };
 

@@ -6,16 +6,11 @@
 #include "main_window/ssqx.h"
 #include "platform/window_platform.h"
 #include "temp_dir.h"
+#include "widget_probe.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-// The back colour of a control as 0xRRGGBB.
-inline std::uint32_t rgbOf(const QWidget* control)
-{
-    return backColor(control).rgb() & 0xFFFFFF;
-}
 
 class MainWindowTest : public testing::Test {
 protected:

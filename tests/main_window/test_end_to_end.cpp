@@ -5,7 +5,6 @@
 
 #include "sim_process.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -33,12 +32,6 @@ protected:
         w->Timer1.fire();
     }
 
-    bool simTook(const std::string& write)
-    {
-        auto writes = sim.writes();
-        return std::find(writes.begin(), writes.end(), write) != writes.end();
-    }
-
     SimProcess sim;
 };
 
@@ -51,7 +44,7 @@ TEST_F(EndToEnd, SetPointReachesTheControllerAndShowsAfterThePoll)
     w->T_3RW(2).setText("25.5");
     w->T_3RW_GotFocus(2);
     w->Command11->click();
-    EXPECT_TRUE(simTook("write holding 3 255"));
+    EXPECT_TRUE(sim.took("write holding 3 255"));
     EXPECT_TRUE(w->Command11->isHidden());
     EXPECT_EQ(w->D_4W(2).text(), "100") << "nothing is read back at once";
     pollAndRefresh();
@@ -63,11 +56,11 @@ TEST_F(EndToEnd, AutoManualSwitchesTheControllerToManual)
     pollAndRefresh();
     EXPECT_EQ(w->D_1RW(0).text(), "自动");
     w->Command19->click();
-    EXPECT_TRUE(simTook("write coil 1 1"));
+    EXPECT_TRUE(sim.took("write coil 1 1"));
     pollAndRefresh();
     EXPECT_EQ(w->D_1RW(0).text(), "手动");
     w->Command19->click();
-    EXPECT_TRUE(simTook("write coil 1 0"));
+    EXPECT_TRUE(sim.took("write coil 1 0"));
     pollAndRefresh();
     EXPECT_EQ(w->D_1RW(0).text(), "自动");
 }

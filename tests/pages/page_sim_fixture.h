@@ -10,8 +10,6 @@ template <class Page> class PageOnTheSimulator : public PageFixture {
 protected:
     void SetUp() override { page = &open<Page>(); }
 
-    bool simTook(const std::string& write) const { return line.took(write); }
-
     SimLine line;
     SimProcess& sim = line.sim;
     LinkLibrary& library = line.library;

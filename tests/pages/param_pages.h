@@ -4,6 +4,7 @@
 // took.
 #include "fake_link.h"
 #include "platform/window_platform.h"
+#include "widget_probe.h"
 #include "window_focus.h"
 
 #include <QApplication>
@@ -16,19 +17,6 @@
 #include <vector>
 
 namespace param_pages {
-
-inline std::uint32_t rgbOf(const QWidget* control)
-{
-    return backColor(control).rgb() & 0xFFFFFF;
-}
-
-inline void sendKey(QWidget* target, int key, const QString& text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &release);
-}
 
 // Each character as one key stroke at the end of the box's text.
 inline void typeInto(QLineEdit* box, const QString& text)

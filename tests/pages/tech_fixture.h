@@ -2,6 +2,7 @@
 // The program page on the fake link, loaded as OpenPage loads it.
 #include "page_fixture.h"
 #include "pages/tech.h"
+#include "widget_probe.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -25,13 +26,6 @@ protected:
         page->Text1->setText(typed);
         int enter = 13;
         page->Text1_KeyPress(enter);
-    }
-
-    // One key as the keyboard delivers it to a control.
-    static void sendKey(QWidget* control, int key, const QString& text)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(control, &press);
     }
 
     Tech* page = nullptr;

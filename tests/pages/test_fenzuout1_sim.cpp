@@ -33,18 +33,18 @@ TEST_F(Fenzuout1OnTheSimulator, EntriesReachTheControllerAndComeBackInTheRead)
     page->Text1->setText("25.5");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
     QApplication::sendEvent(page->Text1, &enter);
-    EXPECT_TRUE(simTook("write holding 4618 260")); // 0x120A
+    EXPECT_TRUE(sim.took("write holding 4618 260")); // 0x120A
     EXPECT_EQ(cell(3, 1), "25.5");
 
     page->MSFlexGrid1->click(20, 4);
     page->Text1->setText("5");
     QApplication::sendEvent(page->Text1, &enter);
-    EXPECT_TRUE(simTook("write holding 4689 5")); // 0x1251
+    EXPECT_TRUE(sim.took("write holding 4689 5")); // 0x1251
 
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QApplication::sendEvent(page->Combo30, &down); // the operator chooses "1:允许 "
     page->Combo30_LostFocus();
-    EXPECT_TRUE(simTook("write holding 4609 1")); // 0x1201
+    EXPECT_TRUE(sim.took("write holding 4609 1")); // 0x1201
 
     page->Timer1.fire();
     EXPECT_EQ(cell(3, 1), "26");

@@ -39,8 +39,8 @@ TEST_F(PidcOnTheSimulator, DownWritesTheParameterAndThePollBringsItBack)
     page->Command1(0).click();
     page->T_3RW(13).setText("-3.9");
     page->Command1(13).click();
-    EXPECT_TRUE(line.took("write holding 4353 255"));
-    EXPECT_TRUE(line.took("write holding 4366 -3"));
+    EXPECT_TRUE(sim.took("write holding 4353 255"));
+    EXPECT_TRUE(sim.took("write holding 4366 -3"));
     page->Timer1.fire();
     EXPECT_EQ(page->D_4W(0).text(), "30") << "nothing is read back at once";
     poller.Timer1.fire();

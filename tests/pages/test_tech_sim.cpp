@@ -58,12 +58,12 @@ TEST_F(TechOnTheSimulator, AnEditedCellAndSettingReachTheController)
     page->Text1->setText("120.5");
     int enter = 13;
     page->Text1_KeyPress(enter);
-    EXPECT_TRUE(simTook("write holding 8217 1200")); // 120 (half to even) with one decimal
+    EXPECT_TRUE(sim.took("write holding 8217 1200")); // 120 (half to even) with one decimal
     EXPECT_EQ(holding(0x2019), 1200);
 
     page->TextA(3).setText("4");
     page->Command1(3).click();
-    EXPECT_TRUE(simTook("write holding 8196 4"));
+    EXPECT_TRUE(sim.took("write holding 8196 4"));
     page->Timer2.fire();
     page->Timer1.fire();
     EXPECT_EQ(page->Label3(3).text(), "4");

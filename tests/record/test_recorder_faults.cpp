@@ -1,17 +1,15 @@
 // The recorder on a database that fails: it never stops ticking, says each
 // fault once, and records again as soon as the fault is gone.
+#include "file_flags.h"
 #include "record/recording.h"
 #include "recorder_fixture.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <linux/fs.h>
 #include <sqlite3.h>
 #include <string>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -34,12 +32,12 @@ public:
         std::filesystem::permissions(file_, std::filesystem::perms::owner_read |
                                                 std::filesystem::perms::group_read |
                                                 std::filesystem::perms::others_read);
-        if (writable()) immutable_ = setImmutable(true);
+        if (writable()) immutable_ = setImmutable(file_, true);
     }
     ~UnwritableFile() { restore(); }
     void restore()
     {
-        if (immutable_) setImmutable(false);
+        if (immutable_) setImmutable(file_, false);
         immutable_ = false;
         std::filesystem::permissions(
             file_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
@@ -48,17 +46,6 @@ public:
     bool writable() const { return access(file_.c_str(), W_OK) == 0; }
 
 private:
-    bool setImmutable(bool on) const
-    {
-        const int fd = open(file_.c_str(), O_RDONLY);
-        int flags = 0;
-        bool done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        if (fd >= 0) close(fd);
-        return done;
-    }
-
     std::filesystem::path file_;
     bool immutable_ = false;
 };

@@ -1,5 +1,7 @@
 #include "soak_database.h"
 
+#include "file_flags.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -8,10 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <sqlite3.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,20 +18,6 @@ namespace {
 
 // The file's write-ahead log, written through.
 const char* const kWal = "-wal";
-
-// Sets or clears the immutable flag, which binds the super-user too; false
-// where the file system has none.
-bool setImmutable(const QString& path, bool on)
-{
-    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    close(fd);
-    return done;
-}
 
 // A record's date and time of day (an OLE Automation day number and a
 // fraction of a day) as local clock seconds since 1970.
@@ -132,9 +117,10 @@ int holdLock(const char* file)
 void SoakDatabase::readOnly()
 {
     for (const QString& path : {file_, file_ + kWal}) {
-        chmod(QFile::encodeName(path).constData(), 0444);
+        const QByteArray name = QFile::encodeName(path);
+        chmod(name.constData(), 0444);
         // The mode bits do not bind the super-user.
-        if (access(QFile::encodeName(path).constData(), W_OK) == 0) setImmutable(path, true);
+        if (access(name.constData(), W_OK) == 0) setImmutable(name.constData(), true);
     }
     immutable_ = true;
 }
@@ -143,8 +129,9 @@ void SoakDatabase::writable()
 {
     if (!immutable_) return;
     for (const QString& path : {file_, file_ + kWal}) {
-        setImmutable(path, false);
-        chmod(QFile::encodeName(path).constData(), 0644);
+        const QByteArray name = QFile::encodeName(path);
+        setImmutable(name.constData(), false);
+        chmod(name.constData(), 0644);
     }
     immutable_ = false;
 }

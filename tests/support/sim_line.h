@@ -9,7 +9,6 @@
 #include "core/state.h"
 #include "sim_process.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -36,13 +35,6 @@ public:
     }
     SimLine(const SimLine&) = delete;
     SimLine& operator=(const SimLine&) = delete;
-
-    // Whether the simulator took `write` ("write holding REGISTER VALUE").
-    bool took(const std::string& write) const
-    {
-        const auto writes = sim.writes();
-        return std::find(writes.begin(), writes.end(), write) != writes.end();
-    }
 
     SimProcess sim;
     LinkLibrary library{LINKRA_LIBRARY_PATH};

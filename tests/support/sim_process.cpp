@@ -1,5 +1,6 @@
 #include "sim_process.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
@@ -99,6 +100,12 @@ std::vector<std::string> SimProcess::writes() const
     while (std::getline(out, line))
         if (line.rfind("write ", 0) == 0) lines.push_back(line);
     return lines;
+}
+
+bool SimProcess::took(const std::string& write) const
+{
+    const std::vector<std::string> taken = writes();
+    return std::find(taken.begin(), taken.end(), write) != taken.end();
 }
 
 int SimProcess::stop(int signal)

@@ -29,6 +29,8 @@ public:
     // until what the windows asked of the line has gone out.
     std::vector<std::string> writes() const;
     static inline void (*beforeLook)() = nullptr;
+    // Whether `write` is among the writes taken so far.
+    bool took(const std::string& write) const;
     // Sends `signal` and waits for the end: the exit code, or 128 + the
     // signal's number when a signal ended it. Later calls return the same.
     int stop(int signal = SIGTERM);

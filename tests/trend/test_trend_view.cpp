@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "platform/twips.h"
 #include "recording_canvas.h"
+#include "widget_probe.h"
 
 #include <array>
 
@@ -13,11 +14,6 @@ using trend::TrendPanel;
 namespace {
 
 constexpr std::uint32_t kYellow = 0xFFFF00;
-
-std::uint32_t rgbOf(const QWidget* control)
-{
-    return backColor(control).rgb() & 0xFFFFFF;
-}
 
 // A tick of the window's main loop, when the loop is running.
 void tick(ssqx& w)
