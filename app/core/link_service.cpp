@@ -102,10 +102,12 @@ void LinkService::waitIdle()
     finished_.wait(lock, [this] { return stopping_ || (queue_.empty() && !busy_); });
 }
 
+// Only the window's thread asks for jobs, so none begins between the wait
+// and the reset.
 void LinkService::lineReplaced()
 {
-    std::unique_lock lock(mutex_);
-    finished_.wait(lock, [this] { return stopping_ || (queue_.empty() && !busy_); });
+    waitIdle();
+    const std::lock_guard lock(mutex_);
     lineDead_ = false;
 }
 
