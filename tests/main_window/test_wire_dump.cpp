@@ -4,7 +4,8 @@
 // written to and left. The calls are compared line by line with the calls
 // the station made when it still talked to the line from the window's
 // thread (wire_dump_expected.txt): the same requests, in the same order,
-// with the same values.
+// with the same values. The widgets of every window, as the visit leaves
+// it, are compared with theirs (widget_dump_expected.txt) in the same way.
 #include "main_window_fixture.h"
 
 #include "config/config1.h"
@@ -15,6 +16,7 @@
 #include "pages/pidc.h"
 #include "pages/tech.h"
 #include "trend/lsqx.h"
+#include "widget_dump.h"
 #include "window_visits.h"
 
 #include <QCoreApplication>
@@ -136,6 +138,17 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
+        // Values of their own in every register read, so that a label
+        // showing the wrong register shows in the widgets' dump; the inputs'
+        // types and decimal points stay ordinary ones.
+        for (int32_t r = 1; r <= 0x20D0; ++r) {
+            link.holding[r] = r * 37 % 251;
+            link.input[r] = r * 13 % 997;
+        }
+        for (int32_t selector : {0x1006, 0x100D, 0x1018}) // unit, input types
+            link.holding[selector] = 0;
+        for (int32_t dot : {0x1010, 0x101B})
+            link.holding[dot] = 1;
         link.input[1] = 1234;     // PV
         link.holding[3] = 500;    // SV1
         link.coilBytes[0] = 0x05; // manual, and coil 3 on
@@ -201,10 +214,18 @@ protected:
         steps.tick();
         pollWithActionAt(steps.during, steps.handlers);
         poll();
+        keepWidgets(visit.name, visit.loaded());
         visit.leave();
         settleLine();
         if (ssqx* main = loadedForm<ssqx>()) w = main; // the history window makes a new one
         poll();
+    }
+
+    void keepWidgets(const char* name, const QWidget* window)
+    {
+        widgets.push_back(std::string("# ") + name);
+        for (std::string& line : widgetDump(window))
+            widgets.push_back(std::move(line));
     }
 
     // One line per call: operation, port, slave, first register (or the
@@ -220,16 +241,36 @@ protected:
 
     NoTimerTicks noTimerTicks;
     FakeLink link;
+    std::vector<std::string> widgets;
     int held_ = 0;
 };
 
-std::vector<std::string> expectedDump()
+// The lines of a golden file; a line of '#' is a comment.
+std::vector<std::string> expectedDump(const char* name)
 {
-    std::ifstream file(TESTS_SOURCE_DIR "/main_window/wire_dump_expected.txt");
+    std::ifstream file(std::string(TESTS_SOURCE_DIR "/main_window/") + name);
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);)
         if (!line.empty() && line[0] != '#') lines.push_back(line);
     return lines;
+}
+
+// Writes `got` to the file the environment variable `variable` names, if
+// any, and compares it with the golden file `name`, comments left out.
+void compareWithGolden(std::vector<std::string> got, const char* variable, const char* name,
+                       const char* what)
+{
+    if (const char* out = std::getenv(variable)) {
+        std::ofstream file(out);
+        for (const std::string& line : got)
+            file << line << '\n';
+    }
+    std::erase_if(got, [](const std::string& line) { return line[0] == '#'; });
+    const std::vector<std::string> expected = expectedDump(name);
+    ASSERT_FALSE(expected.empty()) << name << " is missing or empty";
+    for (size_t i = 0; i < std::min(got.size(), expected.size()); ++i)
+        ASSERT_EQ(got[i], expected[i]) << what << " " << i + 1 << " differs";
+    EXPECT_EQ(got.size(), expected.size()) << what;
 }
 
 } // namespace
@@ -242,6 +283,8 @@ TEST_F(WireDump, AVisitOfEveryCommandAndWindowSendsTheCallsOfBefore)
         poll();
     mainWindowCommands();
     poll();
+    w->Timer1.fire(); // the status panel shows the poll
+    keepWidgets("ssqx", w);
     pollWithActionAt(2, [this] { enterAndPress(2, "30", w->Command11); });
     pollWithActionAt(4, [this] { w->Command19->click(); });
     pollWithActionAt(6, [this] { enterAndPress(1, "10", w->Command25); });
@@ -252,15 +295,6 @@ TEST_F(WireDump, AVisitOfEveryCommandAndWindowSendsTheCallsOfBefore)
     w->Command10->click(); // Close
     settleLine();
 
-    const std::vector<std::string> got = dump();
-    if (const char* out = std::getenv("VEXTRAL_WIRE_DUMP")) {
-        std::ofstream file(out);
-        for (const std::string& line : got)
-            file << line << '\n';
-    }
-    const std::vector<std::string> expected = expectedDump();
-    ASSERT_FALSE(expected.empty()) << "wire_dump_expected.txt is missing or empty";
-    for (size_t i = 0; i < std::min(got.size(), expected.size()); ++i)
-        ASSERT_EQ(got[i], expected[i]) << "call " << i + 1 << " differs";
-    EXPECT_EQ(got.size(), expected.size()) << "calls on the wire";
+    compareWithGolden(dump(), "VEXTRAL_WIRE_DUMP", "wire_dump_expected.txt", "call");
+    compareWithGolden(widgets, "VEXTRAL_WIDGET_DUMP", "widget_dump_expected.txt", "widget line");
 }
