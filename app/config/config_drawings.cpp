@@ -238,12 +238,15 @@ void drawCorrectionCurve(QPainter& p, QSizeF size)
 
     // Eight points on a rising, bending curve: uneven steps on both axes, as
     // a sensor's correction table would be.
-    constexpr double xs[] = {0.04, 0.16, 0.28, 0.41, 0.55, 0.69, 0.84, 0.98};
-    constexpr double ys[] = {0.03, 0.20, 0.34, 0.46, 0.58, 0.70, 0.83, 0.98};
+    constexpr QPointF kPoints[] = {{0.04, 0.03}, {0.16, 0.20}, {0.28, 0.34}, {0.41, 0.46},
+                                   {0.55, 0.58}, {0.69, 0.70}, {0.84, 0.83}, {0.98, 0.98}};
+    const auto at = [&](const QPointF& f) {
+        return QPointF(left + (right - left) * f.x(), bottom - (bottom - top) * f.y());
+    };
     QPainterPath curve;
     p.setFont(fontOf(120));
-    for (int k = 0; k < 8; ++k) {
-        const QPointF pt(left + (right - left) * xs[k], bottom - (bottom - top) * ys[k]);
+    for (int k = 0; k < int(std::size(kPoints)); ++k) {
+        const QPointF pt = at(kPoints[k]);
         k == 0 ? curve.moveTo(pt) : curve.lineTo(pt);
         p.setPen(QPen(kGrey, 10, Qt::DotLine));
         p.drawLine(pt, QPointF(pt.x(), bottom));
@@ -257,9 +260,8 @@ void drawCorrectionCurve(QPainter& p, QSizeF size)
     p.setBrush(Qt::NoBrush);
     p.drawPath(curve);
     p.setBrush(kRed);
-    for (int k = 0; k < 8; ++k)
-        p.drawEllipse(QPointF(left + (right - left) * xs[k], bottom - (bottom - top) * ys[k]), 45,
-                      45);
+    for (const QPointF& f : kPoints)
+        p.drawEllipse(at(f), 45, 45);
 }
 
 } // namespace

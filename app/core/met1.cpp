@@ -187,8 +187,7 @@ void Met1::takeBits(const PollCycle::Reading& r, std::array<int32_t, 101>& targe
     failed = BitBuf[0] < 0 || BitBuf[0] > 255;
     if (failed) return;
     D_Byte(static_cast<uint8_t>(BitBuf[0]));
-    for (int k = 0; k < 8; ++k)
-        target[k] = Bits[k];
+    std::copy(Bits.begin(), Bits.end(), target.begin());
 }
 
 void Met1::D_Byte(uint8_t b)
