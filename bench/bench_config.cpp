@@ -7,6 +7,7 @@
 #include "bench_support.h"
 #include "config/config1.h"
 #include "core/controller_link.h"
+#include "core/register_map.h"
 #include "core/state.h"
 #include "fake_link.h"
 #include "platform/window_platform.h"
@@ -23,8 +24,6 @@ namespace {
 
 LinkLibrary* library = nullptr;
 
-constexpr int kReads[][2] = {{0x1001, 32}, {0x1021, 32}, {0x1041, 32}, {0x1061, 16}};
-
 void closeWindow()
 {
     if (CONFIG1* window = loadedForm<CONFIG1>()) {
@@ -38,8 +37,9 @@ void BM_FourReadsAlone(benchmark::State& state)
 {
     std::array<int32_t, 201> values{};
     for (auto _ : state) {
-        for (const auto& [first, count] : kReads)
-            library->Get_4X_DX(1, 1, first, count, &values[static_cast<size_t>(first - 0x1000)]);
+        for (const regmap::Block& read : regmap::kConfigurationReads)
+            library->Get_4X_DX(1, 1, read.first, read.count,
+                               &values[static_cast<size_t>(regmap::configIndex(read.first))]);
         benchmark::DoNotOptimize(values);
     }
     if (values[1] == LINKRA_COMM_FAIL) state.SkipWithError("the simulator did not answer");
@@ -65,8 +65,9 @@ void BM_ReadCycleDisplayOnly(benchmark::State& state)
 {
     const bool changing = state.range(0) != 0;
     FakeLink fake;
-    for (int i = 1; i <= 112; ++i)
-        fake.holding[0x1000 + i] = i % 2 ? 1 : 2;
+    const regmap::Block& block = regmap::kConfiguration;
+    for (int32_t number = block.first; number < block.first + block.count; ++number)
+        fake.holding[number] = regmap::configIndex(number) % 2 ? 1 : 2;
     CONFIG1& window = loadForm<CONFIG1>();
     window.Timer1.setEnabled(false);
     int32_t alternate = 0;

@@ -55,20 +55,6 @@ constexpr TabText kTabTexts[] = {
 constexpr int kTabsPerRow = 6;
 constexpr int kShownAtOpening = 11; // tab 12
 
-// The read cycle: block reads of the parameters from `first` and the rows
-// shown after each. Each read is asked when the one before is done, so that
-// what was asked meanwhile goes out between two of them.
-struct CycleStep {
-    enum Kind { Read, Show } kind;
-    int first = 0;
-    int countOrLast = 0; // a read's count, or the last row shown
-};
-constexpr CycleStep kReadCycle[] = {
-    {CycleStep::Read, 1, 32},  {CycleStep::Show, 1, 30},  {CycleStep::Read, 33, 32},
-    {CycleStep::Show, 33, 64}, {CycleStep::Read, 65, 32}, {CycleStep::Show, 65, 92},
-    {CycleStep::Show, 95, 96}, {CycleStep::Read, 97, 16}, {CycleStep::Show, 97, 107},
-};
-
 QString indexed(const char* name, int index)
 {
     return QString::fromStdString(layout_table::controlName(name, index));
@@ -156,7 +142,8 @@ constexpr layout_table::RowShape kRowShape{
 
 void CONFIG1::buildRow(const ConfigRow& row)
 {
-    if (row.index < 1 || row.index >= static_cast<int>(position_.size()) || !row.columns) return;
+    if (row.index() < 1 || row.index() >= static_cast<int>(position_.size()) || !row.columns)
+        return;
     // A row's own entry width, and its help down to the next row's line, so
     // that a long help wraps onto a second line.
     layout_table::RowColumns columns = *row.columns;
@@ -166,14 +153,14 @@ void CONFIG1::buildRow(const ConfigRow& row)
     shape.help.h = static_cast<int>(row.helpLines * columns.pitch + 0.5) - kHelpGap;
 
     QWidget* parent = containerOf(row.tab);
-    RowControls made{&row,
-                     row.coding == ParamCoding::Code ? config::CodeTexts(row) : config::CodeTexts(),
-                     nullptr, nullptr, nullptr};
+    RowControls made{
+        &row, row.coding() == ParamCoding::Code ? config::CodeTexts(row) : config::CodeTexts(),
+        nullptr, nullptr, nullptr};
     layout_table::buildRow(columns, shape, layout_table::lineTop(columns, row.line),
                            [&](layout_table::RowPart part, const TwipsRect& rect) {
                                addPart(made, part, parent, rect);
                            });
-    position_[static_cast<size_t>(row.index)] = static_cast<int>(rows_.size());
+    position_[static_cast<size_t>(row.index())] = static_cast<int>(rows_.size());
     rows_.push_back(std::move(made));
 }
 
@@ -181,7 +168,7 @@ void CONFIG1::addPart(RowControls& made, layout_table::RowPart part, QWidget* pa
                       const TwipsRect& rect)
 {
     const ConfigRow& row = *made.row;
-    const int i = row.index;
+    const int i = row.index();
     switch (part) {
     case layout_table::RowPart::Caption:
         Label1.add(i, addControl<QLabel>(parent, rect, qs(row.name)))
@@ -219,8 +206,8 @@ void CONFIG1::addEntry(RowControls& made, QWidget* parent, const TwipsRect& rect
         made.list->setObjectName(row.combo);
         made.list->setAccessibleName(qs(row.name));
     } else {
-        made.box = T_3RW.add(row.index, addControl<QLineEdit>(parent, rect));
-        made.box->setObjectName(indexed("T_3RW", row.index));
+        made.box = T_3RW.add(row.index(), addControl<QLineEdit>(parent, rect));
+        made.box->setObjectName(indexed("T_3RW", row.index()));
         made.box->setAccessibleName(qs(row.name));
         if (row.initialText) made.box->setText(qs(row.initialText));
     }
@@ -228,8 +215,8 @@ void CONFIG1::addEntry(RowControls& made, QWidget* parent, const TwipsRect& rect
 
 void CONFIG1::addHelp(const ConfigRow& row, QWidget* parent, const TwipsRect& rect)
 {
-    auto* help = Label2.add(row.index, addControl<QLabel>(parent, rect, qs(row.help)));
-    help->setObjectName(indexed("Label2", row.index));
+    auto* help = Label2.add(row.index(), addControl<QLabel>(parent, rect, qs(row.help)));
+    help->setObjectName(indexed("Label2", row.index()));
     help->setWordWrap(true);
     QFont small = help->font();
     small.setPointSizeF(small.pointSizeF() * kHelpFontScale);
@@ -280,39 +267,37 @@ void CONFIG1::Timer1_Timer()
     if (!reads_.onLine()) runCycle(0);
 }
 
-// The cycle from step `from`: up to its next read, and the rest once that
-// read is done.
+// The cycle from read `from`: that read, its rows shown once it is done,
+// and then the next. Each read is asked when the one before is done, so
+// that what was asked meanwhile goes out between two of them.
 void CONFIG1::runCycle(size_t from)
 {
-    for (size_t k = from; k < std::size(kReadCycle); ++k) {
-        const CycleStep& step = kReadCycle[k];
-        if (step.kind == CycleStep::Show) {
-            showRows(step.first, step.countOrLast);
-            continue;
-        }
-        reads_.ask({{regmap::configRegister(step.first), step.countOrLast,
-                     static_cast<size_t>(step.first)}},
-                   WindowReads::Steps::Together, CfgValues.data(), [this, k] { runCycle(k + 1); });
-        return;
-    }
+    if (from == std::size(regmap::kConfigurationReads)) return;
+    const regmap::Block& read = regmap::kConfigurationReads[from];
+    const auto at = static_cast<size_t>(regmap::configIndex(read.first));
+    reads_.ask({{read.first, read.count, at}}, WindowReads::Steps::Together, CfgValues.data(),
+               [this, from] {
+                   showRows(regmap::kConfigurationReads[from]);
+                   runCycle(from + 1);
+               });
 }
 
-void CONFIG1::showRows(int first, int last)
+void CONFIG1::showRows(const regmap::Block& read)
 {
     for (RowControls& r : rows_)
-        if (r.row->index >= first && r.row->index <= last) showRow(r);
+        if (read.contains(r.row->reg->number)) showRow(r);
 }
 
 void CONFIG1::showRow(RowControls& r)
 {
-    const int32_t v = CfgValues[static_cast<size_t>(r.row->index)];
-    if (r.row->coding == ParamCoding::Electrical) ElectricalScale = electricalFactor(InType1);
-    const RegisterTextKey key = registerTextKey(r.row->coding, v);
+    const int32_t v = CfgValues[static_cast<size_t>(r.row->index())];
+    if (r.row->coding() == ParamCoding::Electrical) ElectricalScale = electricalFactor(InType1);
+    const RegisterTextKey key = registerTextKey(r.row->coding(), v);
     if (r.shownFor == key) return;
     r.shownFor = key;
-    if (r.row->coding == ParamCoding::Code) {
+    if (r.row->coding() == ParamCoding::Code) {
         if (const QString* text = r.texts.text(v)) r.value->setText(*text);
-    } else if (const std::optional<QString> text = registerText(r.row->coding, v)) {
+    } else if (const std::optional<QString> text = registerText(r.row->coding(), v)) {
         r.value->setText(*text);
     }
 }
@@ -326,7 +311,7 @@ void CONFIG1::Command1_Click(int Index)
     const QString entry = r.list ? r.list->Text() : r.box->text();
     // Before the electrical rows are first shown, a scale of 0 lets their
     // factor follow the main input type at once: never an entry times 0.
-    const regmap::Register reg{regmap::configRegister(Index), r.row->coding, r.row->name};
+    const regmap::Register& reg = *r.row->reg;
     if (!regmap::write(reg, entry, ElectricalScale)) return;
-    if (r.row->rereadsScaling) ScalingReread();
+    if (regmap::selectsScaling(reg)) ScalingReread();
 }

@@ -6,6 +6,7 @@
 #include "config/code_texts.h"
 #include "config/config_rows.h"
 #include "core/link_service.h"
+#include "core/register_map.h"
 #include "platform/frame_control.h"
 #include "platform/placement.h"
 #include "platform/tab_control.h"
@@ -33,14 +34,13 @@ public:
 
     // " Esc 返回": back to the main window.
     void Command11_Click();
-    // The read cycle: four block reads, each block's rows shown after its
-    // read, a yield to pending events between them. A window closed during
-    // a yield ends the cycle there.
+    // The read cycle: the configuration block's reads, each read's rows
+    // shown after it, a yield to pending events between them. A window
+    // closed during a yield ends the cycle there.
     void Timer1_Timer();
-    // "DOWN" of parameter Index: its entry converted by its coding and
-    // written; nothing when the conversion gives no value. The unit, input
-    // type and decimal point rows re-read the scaling selectors afterwards,
-    // whatever the write's result.
+    // "DOWN" of parameter Index: its entry converted by its register's
+    // coding and written; nothing when the conversion gives no value. A
+    // written scaling selector has the scaling block read again.
     void Command1_Click(int Index);
 
     // The row of parameter `index`, or nullptr when it has none.
@@ -64,7 +64,8 @@ public:
 
     Timer Timer1{this, 1000, [this] { Timer1_Timer(); }};
 
-    // Register 0x1000 + i as last read; the read cycle fills 1..112.
+    // Parameter i as last read (register regmap::kConfigBase + i); the read
+    // cycle fills 1..112.
     std::array<int32_t, 201> CfgValues{};
     // Factor of the electrical rows, set when they are shown; 0 until then.
     int32_t ElectricalScale = 0;
@@ -93,9 +94,10 @@ private:
     void addEntry(RowControls& made, QWidget* parent, const TwipsRect& rect);
     void addHelp(const config::ConfigRow& row, QWidget* parent, const TwipsRect& rect);
     QWidget* containerOf(int tab) const;
-    void showRows(int first, int last);
+    void showRows(const regmap::Block& read);
     void showRow(RowControls& controls);
 
     std::vector<RowControls> rows_; // in table order
-    std::array<int, 113> position_; // parameter index -> rows_ position, -1: no row
+    // parameter index -> rows_ position, -1: no row
+    std::array<int, regmap::kConfiguration.count + 1> position_;
 };

@@ -1,19 +1,23 @@
-// The parameter rows of the configuration window as data. Row i stands for
-// holding register 0x1000 + i; the window builds its controls from the rows
-// and runs every row through its coding (core/coding.h).
+// The parameter rows of the configuration window as data. Each row names
+// its register of the configuration block (core/register_map.h), which
+// gives its parameter index and coding; the window builds its controls from
+// the rows and runs every row through its coding (core/coding.h).
 //
 // The rows come in two tables of their own: inputRows() (tabs 1 to 5,
 // config_rows_inputs.cpp) and outputRows() (tabs 6 to 12 and the network
-// block, config_rows_outputs.cpp). Within a register block the read cycle
-// shows the rows in the order of the tables, inputs first.
+// block, config_rows_outputs.cpp). After each of its reads the read cycle
+// shows the rows whose register it took, in the order of the tables,
+// inputs first.
 #pragma once
 
 #include "core/coding.h"
+#include "core/register_map.h"
 #include "platform/placement.h"
 #include "platform/twips.h"
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 class QWidget;
 
@@ -42,16 +46,22 @@ struct EntryText {
 
 inline constexpr uint32_t kHelpColor = 0x0000C0; // #RRGGBB
 
+// The register of the configuration block named `name`; a name the map
+// lacks does not compile.
+consteval const regmap::Register* parameter(std::string_view name)
+{
+    return &regmap::named(regmap::kConfiguration, name);
+}
+
 struct ConfigRow {
-    int index; // parameter i: register 0x1000 + i, index of D_4W, T_3RW, Command1
-    int tab;   // 1..12, 0 = the network block below the tabs
+    const regmap::Register* reg; // one of the configuration block's, by parameter()
+    int tab;                     // 1..12, 0 = the network block below the tabs
     // Where the rows of its group stand (twips, in the page of their tab, or
     // in the window for the network block): the Left and width of each
     // control, the Top of line 0 and the distance between lines.
     const layout_table::RowColumns* columns;
     double line;      // its line in the columns (fractions allowed)
     const char* name; // Label1
-    ParamCoding coding;
     // A coded row's list: the list control's name ("Combo0") and its data;
     // a row without a list has the text box T_3RW(i).
     const char* combo = nullptr;
@@ -63,8 +73,11 @@ struct ConfigRow {
     const char* help = nullptr;                 // Label2, right of the row; nullptr: none
     double helpLines = 1;                       // height of the help label in lines
     uint32_t helpColor = kHelpColor;
-    int entryWidth = 0;          // 0: the columns' width
-    bool rereadsScaling = false; // ScalingReread after the write
+    int entryWidth = 0; // 0: the columns' width
+
+    // The parameter index: that of D_4W, T_3RW, Command1 and CfgValues.
+    int index() const { return regmap::configIndex(reg->number); }
+    ParamCoding coding() const { return reg->coding; }
 };
 
 // A label of a tab that belongs to no single row (help under a group of rows).

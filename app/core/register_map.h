@@ -12,6 +12,7 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -45,6 +46,10 @@ struct Block {
 
     // The element of a read buffer that register `number` lands in.
     constexpr int element(int32_t number) const { return number - first; }
+    constexpr bool contains(int32_t number) const
+    {
+        return number >= first && number < first + count;
+    }
 };
 
 // The register of `registers` (of a block, or the fields of a group) named
@@ -71,6 +76,18 @@ consteval bool wellFormed(const Block& block)
         last = r.number;
     }
     return true;
+}
+
+// True when `reads` follow one another from the first register of `block`
+// to its last, without gap or overlap. Meant for static_assert.
+consteval bool tiles(const Block& block, std::span<const Block> reads)
+{
+    int32_t next = block.first;
+    for (const Block& read : reads) {
+        if (read.first != next || read.count <= 0) return false;
+        next += read.count;
+    }
+    return next == block.first + block.count;
 }
 
 // A block of `groups` groups of the same fields, one after the other from
@@ -218,22 +235,157 @@ inline constexpr Register kSegmentFields[] = {
 inline constexpr GroupedBlock kCurveSegments{0x2011, 24, 8, kSegmentFields};
 inline constexpr int32_t kSegmentReadCount = 64;
 
-// Holding registers 0x1001..0x1070: the configuration, parameter i being
-// register 0x1000 + i; its rows and codings are the configuration window's.
-inline constexpr int32_t kConfigBase = 0x1000;
-constexpr int32_t configRegister(int index)
+// Holding registers 0x1001..0x1070: the configuration, read in four and
+// written one register at a time. Register n is parameter n - kConfigBase:
+// the index of its row's controls and of its value in the configuration
+// window's buffer.
+inline constexpr Register kConfigurationRegisters[] = {
+    // The instrument's functions
+    {0x1001, Code, "KeyLock"},
+    {0x1002, Code, "PanelAutoManual"},
+    {0x1003, Code, "PanelProgram"},
+    {0x1004, Code, "PanelSv"},
+    {0x1005, Code, "ProgramMode"},
+    {0x1006, Code, "TempUnit"},
+    {0x1007, Tenths, "InputFilter"},
+    {0x1008, Code, "ControlMode"},
+    {0x1009, Code, "PidAlgorithm"},
+    {0x100A, MainScaledLeading, "SvHigh"},
+    {0x100B, MainScaledLeading, "SvLow"},
+    // The main input
+    {0x100D, Code, "InputType1"},
+    {0x100E, MainScaled, "DisplayHigh1"},
+    {0x100F, MainScaled, "DisplayLow1"},
+    {0x1010, Code, "DecimalPoint1"},
+    {0x1011, Code, "InputFault1"},
+    {0x1012, Tenths, "FaultOutput1"},
+    {0x1013, MainScaled, "Offset1"},
+    {0x1014, Code, "ColdJunction"},
+    {0x1015, Code, "Multipoint"},
+    // The auxiliary input
+    {0x1017, Code, "AuxFunction"},
+    {0x1018, Code, "InputType2"},
+    {0x1019, AuxScaled, "DisplayHigh2"},
+    {0x101A, AuxScaled, "DisplayLow2"},
+    {0x101B, Code, "DecimalPoint2"},
+    {0x101C, Code, "InputFault2"},
+    {0x101D, Tenths, "FaultOutput2"},
+    {0x101E, AuxScaled, "Offset2"},
+    // The dual-sensor switch points and the digital inputs
+    {0x1021, MainScaled, "SensorSwitchUpper"},
+    {0x1022, MainScaled, "SensorSwitchLower"},
+    {0x1025, Code, "DigitalInput1"},
+    {0x1026, Code, "DigitalInput2"},
+    {0x1027, Plain, "SoftStartTime"},
+    // Control output 1, output 2 and the retransmission
+    {0x1029, Code, "Output1Type"},
+    {0x102A, Code, "Output1Direction"},
+    {0x102B, Code, "Output1Signal"},
+    {0x102C, Tenths, "Output1Upper"},
+    {0x102D, Tenths, "Output1Lower"},
+    {0x1031, Code, "Output2Type"},
+    {0x1032, Code, "Output2Direction"},
+    {0x1033, Code, "Output2Signal"},
+    {0x1034, Tenths, "Output2Upper"},
+    {0x1035, Tenths, "Output2Lower"},
+    {0x1039, Code, "RetransmitSignal"},
+    {0x103A, MainScaled, "RetransmitUpper"},
+    {0x103B, MainScaled, "RetransmitLower"},
+    {0x103C, Code, "RetransmitSource"},
+    // The controller's serial interface
+    {0x103D, Code, "BaudRate"},
+    {0x103E, Code, "Parity"},
+    {0x103F, Plain, "Address"},
+    {0x1040, Plain, "ReplyDelay"},
+    // Alarms and the set-point ramp
+    {0x1041, Code, "Alarm1Type"},
+    {0x1042, Code, "Alarm2Type"},
+    {0x1043, Code, "PowerOnAlarm"},
+    {0x1044, Code, "RelayMode"},
+    {0x1045, MainScaled, "SvRampRate"},
+    {0x1046, Plain, "SlaveSvRegister"},
+    // The eight correction points, each an electrical value and its display value
+    {0x1049, Electrical, "Point1Electrical"},
+    {0x104A, MainScaled, "Point1Display"},
+    {0x104B, Electrical, "Point2Electrical"},
+    {0x104C, MainScaled, "Point2Display"},
+    {0x104D, Electrical, "Point3Electrical"},
+    {0x104E, MainScaled, "Point3Display"},
+    {0x104F, Electrical, "Point4Electrical"},
+    {0x1050, MainScaled, "Point4Display"},
+    {0x1051, Electrical, "Point5Electrical"},
+    {0x1052, MainScaled, "Point5Display"},
+    {0x1053, Electrical, "Point6Electrical"},
+    {0x1054, MainScaled, "Point6Display"},
+    {0x1055, Electrical, "Point7Electrical"},
+    {0x1056, MainScaled, "Point7Display"},
+    {0x1057, Electrical, "Point8Electrical"},
+    {0x1058, MainScaled, "Point8Display"},
+    // Valve-position control
+    {0x1059, TenthsDouble, "ValveTravelTime"},
+    {0x105A, TenthsDouble, "ValveMinimumOn"},
+    {0x105B, Code, "ValveOpenCircuit"},
+    {0x105C, TenthsDouble, "ValveDeadBand"},
+    // The Modbus TCP interface, one octet per register
+    {0x105F, Code, "ModbusTcp"},
+    {0x1060, Plain, "Ip1"},
+    {0x1061, Plain, "Ip2"},
+    {0x1062, Plain, "Ip3"},
+    {0x1063, Plain, "Ip4"},
+    {0x1064, Plain, "Subnet1"},
+    {0x1065, Plain, "Subnet2"},
+    {0x1066, Plain, "Subnet3"},
+    {0x1067, Plain, "Subnet4"},
+    {0x1068, Plain, "Gateway1"},
+    {0x1069, Plain, "Gateway2"},
+    {0x106A, Plain, "Gateway3"},
+    {0x106B, Plain, "Gateway4"}};
+inline constexpr Block kConfiguration{0x1001, 112, kConfigurationRegisters};
+inline constexpr Block kConfigurationReads[] = {
+    // The instrument's functions
+    {0x1001, 32, {}},
+    {0x1021, 32, {}},
+    {0x1041, 32, {}},
+    {0x1061, 16, {}}};
+inline constexpr int32_t kConfigBase = kConfiguration.first - 1;
+constexpr int configIndex(int32_t number)
 {
-    return kConfigBase + index;
+    return number - kConfigBase;
 }
 
-// Holding registers 0x1006..0x1025 into CfgReg: the unit, the input types
-// and decimal points at these elements.
-inline constexpr Block kScalingBlock{0x1006, 32, {}};
-inline constexpr int kTempUnitElement = kScalingBlock.element(0x1006);
-inline constexpr int kInType1Element = kScalingBlock.element(0x100D);
-inline constexpr int kDot1Element = kScalingBlock.element(0x1010);
-inline constexpr int kInType2Element = kScalingBlock.element(0x1018);
-inline constexpr int kDot2Element = kScalingBlock.element(0x101B);
+// The scaling selectors: their values set how the scaled registers read,
+// so a write to one of them has the scaling block read again.
+inline constexpr const Register& kTempUnit = named(kConfiguration, "TempUnit");
+inline constexpr const Register& kInputType1 = named(kConfiguration, "InputType1");
+inline constexpr const Register& kDecimalPoint1 = named(kConfiguration, "DecimalPoint1");
+inline constexpr const Register& kInputType2 = named(kConfiguration, "InputType2");
+inline constexpr const Register& kDecimalPoint2 = named(kConfiguration, "DecimalPoint2");
+inline constexpr const Register* kScalingSelectors[] = {&kTempUnit, &kInputType1, &kDecimalPoint1,
+                                                        &kInputType2, &kDecimalPoint2};
+
+// True when `reg` is one of the scaling selectors. Asked of the map's own
+// registers, not of copies: the program status's input registers bear the
+// same numbers as these holding registers.
+constexpr bool selectsScaling(const Register& reg)
+{
+    for (const Register* selector : kScalingSelectors)
+        if (selector == &reg) return true;
+    return false;
+}
+
+// Holding registers 0x1006..0x1025 into CfgReg: 32 from the unit, the input
+// types and decimal points at these elements.
+inline constexpr Block kScalingBlock{kTempUnit.number, 32, {}};
+inline constexpr int kTempUnitElement = kScalingBlock.element(kTempUnit.number);
+inline constexpr int kInType1Element = kScalingBlock.element(kInputType1.number);
+inline constexpr int kDot1Element = kScalingBlock.element(kDecimalPoint1.number);
+inline constexpr int kInType2Element = kScalingBlock.element(kInputType2.number);
+inline constexpr int kDot2Element = kScalingBlock.element(kDecimalPoint2.number);
+
+static_assert(wellFormed(kConfiguration) && tiles(kConfiguration, kConfigurationReads));
+static_assert(std::ranges::all_of(kScalingSelectors, [](const Register* s) {
+    return kScalingBlock.contains(s->number);
+}));
 
 // Coils 1..16 and status inputs 1..16, each read as two bytes from 1.
 inline constexpr int32_t kFirstBit = 1;

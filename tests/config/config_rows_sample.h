@@ -22,7 +22,7 @@ inline const config::ConfigRow* findRow(int index)
 {
     for (const auto rows : {config::inputRows(), config::outputRows()})
         for (const config::ConfigRow& row : rows)
-            if (row.index == index) return &row;
+            if (row.index() == index) return &row;
     return nullptr;
 }
 
@@ -32,7 +32,7 @@ inline void expectRow(const SampleRow& e)
     const config::ConfigRow* row = findRow(e.index);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(QString::fromUtf8(row->name), QString::fromUtf8(e.name));
-    EXPECT_EQ(row->coding, e.coding);
+    EXPECT_EQ(row->coding(), e.coding);
     EXPECT_EQ(row->combo ? QString(row->combo) : QString(), e.combo ? QString(e.combo) : QString());
     EXPECT_EQ(config::listEntries(*row).size(), e.entries);
     EXPECT_EQ(row->help ? QString::fromUtf8(row->help) : QString(),

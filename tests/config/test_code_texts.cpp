@@ -12,12 +12,11 @@ TEST(CodeTexts, ACodeWithoutTextHasNone)
     static constexpr config::CodeText texts[] = {{0, "A"}, {1, "B", true}, {5, "F"}};
     static constexpr config::CodeList list{entries, texts};
     static constexpr config::CodeText own[] = {{5, "own"}};
-    const config::ConfigRow row{.index = 1,
+    const config::ConfigRow row{.reg = config::parameter("KeyLock"),
                                 .tab = 1,
                                 .columns = nullptr,
                                 .line = 0,
                                 .name = "",
-                                .coding = ParamCoding::Code,
                                 .list = &list,
                                 .ownTexts = own,
                                 .number = "2"};

@@ -58,8 +58,8 @@ TEST(ConfigRows, EveryParameterWithAWriteHasOneRowOnItsTab)
 {
     std::map<int, int> seen;
     for (const config::ConfigRow* row : allRows()) {
-        ++seen[row->index];
-        EXPECT_EQ(row->tab, tabOf(row->index)) << "parameter " << row->index;
+        ++seen[row->index()];
+        EXPECT_EQ(row->tab, tabOf(row->index())) << "parameter " << row->index();
     }
     std::set<int> expected;
     for (const auto& [first, last] : kWithRow)
@@ -77,9 +77,9 @@ TEST(ConfigRows, EveryParameterWithAWriteHasOneRowOnItsTab)
 TEST(ConfigRows, ACodedRowAndOnlyACodedRowHasAList)
 {
     for (const config::ConfigRow* row : allRows()) {
-        const bool coded = row->coding == ParamCoding::Code;
-        EXPECT_EQ(row->combo != nullptr, coded) << row->index;
-        EXPECT_EQ(row->list != nullptr, coded) << row->index;
+        const bool coded = row->coding() == ParamCoding::Code;
+        EXPECT_EQ(row->combo != nullptr, coded) << row->index();
+        EXPECT_EQ(row->list != nullptr, coded) << row->index();
     }
 }
 
@@ -95,14 +95,14 @@ TEST(ConfigRows, OnlyTheNamedRowsDepartFromTheirCodingsRule)
         {92, ParamCoding::TenthsDouble},
     };
     for (const config::ConfigRow* row : allRows()) {
-        SCOPED_TRACE(row->index);
-        EXPECT_EQ(row->rereadsScaling, rereads.count(row->index) == 1);
-        const auto d = departing.find(row->index);
+        SCOPED_TRACE(row->index());
+        EXPECT_EQ(regmap::selectsScaling(*row->reg), rereads.count(row->index()) == 1);
+        const auto d = departing.find(row->index());
         if (d != departing.end()) {
-            EXPECT_EQ(row->coding, d->second);
+            EXPECT_EQ(row->coding(), d->second);
         } else {
-            EXPECT_NE(row->coding, ParamCoding::MainScaledLeading);
-            EXPECT_NE(row->coding, ParamCoding::TenthsDouble);
+            EXPECT_NE(row->coding(), ParamCoding::MainScaledLeading);
+            EXPECT_NE(row->coding(), ParamCoding::TenthsDouble);
         }
     }
 }
@@ -115,19 +115,19 @@ TEST(ConfigRows, DesignTextsProposeTheAddressesAndTheValveDefaults)
         {104, "192"}, {105, "168"}, {106, "1"},   {107, "1"},
     };
     for (const config::ConfigRow* row : allRows()) {
-        const auto t = texts.find(row->index);
+        const auto t = texts.find(row->index());
         EXPECT_EQ(row->initialText ? std::string(row->initialText) : std::string(),
                   t == texts.end() ? std::string() : t->second)
-            << row->index;
+            << row->index();
     }
 }
 
 TEST(ConfigRows, HelpTextsAreBlueButTheRelayRowsAndNoneOnTab6OrTheNetworkBlock)
 {
     for (const config::ConfigRow* row : allRows()) {
-        SCOPED_TRACE(row->index);
-        EXPECT_EQ(row->helpColor, row->index == 68 ? 0xFF0000u : 0x0000C0u);
-        const int tab = tabOf(row->index);
+        SCOPED_TRACE(row->index());
+        EXPECT_EQ(row->helpColor, row->index() == 68 ? 0xFF0000u : 0x0000C0u);
+        const int tab = tabOf(row->index());
         if (tab == 6 || tab == 0) {
             EXPECT_EQ(row->help, nullptr);
         }
@@ -146,7 +146,7 @@ TEST_F(ConfigWindowTest, EveryRowStandsInsideItsPageAndNoTwoControlsOverlap)
     CONFIG1& w = open();
     std::map<QWidget*, std::vector<Placed>> byContainer;
     for (const config::ConfigRow* row : allRows()) {
-        const int i = row->index;
+        const int i = row->index();
         SCOPED_TRACE(i);
         const int tab = tabOf(i);
         QWidget* container = tab == 0 ? static_cast<QWidget*>(&w) : w.SSTab2->page(tab - 1);

@@ -63,9 +63,9 @@ TEST(InputRows, ASampleOfEveryTabAndCodingStandsWithItsNameListAndHelp)
 TEST(InputRows, NoBoxHasADesignTextAndOnlyTheSoftStartBoxIsNarrower)
 {
     for (const ConfigRow& row : config::inputRows()) {
-        SCOPED_TRACE(row.index);
+        SCOPED_TRACE(row.index());
         EXPECT_EQ(row.initialText, nullptr);
-        EXPECT_EQ(row.entryWidth, row.index == 39 ? 1275 : 0);
+        EXPECT_EQ(row.entryWidth, row.index() == 39 ? 1275 : 0);
     }
 }
 

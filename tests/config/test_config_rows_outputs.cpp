@@ -19,7 +19,7 @@ namespace {
 const ConfigRow* rowOf(int index)
 {
     for (const ConfigRow& row : outputRows())
-        if (row.index == index) return &row;
+        if (row.index() == index) return &row;
     return nullptr;
 }
 
@@ -42,7 +42,7 @@ TEST(ConfigRowsOutputs, RowsStandInTheOrderTheReadCycleShowsThem)
         86, 88, 89, 90, 91, 92, 95, 96, 97, 98, 99, 100, 101, 102, 103, 104, 105, 106, 107};
     std::vector<int> indexes;
     for (const ConfigRow& row : outputRows())
-        indexes.push_back(row.index);
+        indexes.push_back(row.index());
     EXPECT_EQ(indexes, order);
 }
 
