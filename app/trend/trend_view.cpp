@@ -16,6 +16,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <string>
 
 namespace trend {
 
@@ -73,12 +74,13 @@ QString valueText(float v)
     return hasValue(v) ? singleText(v) : QString();
 }
 
-} // namespace
-
+// The text of the window's label while the recorder cannot record.
 QString notRecordingText(const std::string& why)
 {
     return QStringLiteral("Not recording: ") + QString::fromStdString(why);
 }
+
+} // namespace
 
 TrendView::TrendView(const TrendKind& kind, const TrendHost& host)
     : kind_(kind), host_(host), chart_(kind)

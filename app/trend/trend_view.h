@@ -9,11 +9,9 @@
 #include "trend/trend_chart.h"
 
 #include <QRgb>
-#include <QString>
 
 #include <array>
 #include <functional>
-#include <string>
 
 class Form;
 class LineControl;
@@ -37,9 +35,6 @@ struct TrendHost {
     TwipsRect area;                // where the chart's controls go, in window twips
     QLabel* notRecording;          // shown while the recorder cannot record
 };
-
-// The text of the window's label while the recorder cannot record.
-QString notRecordingText(const std::string& why);
 
 // The function keys in the order of F1 to F7 (Command4, Command3, Command2,
 // Command5, Command6, Command7, Command8).
