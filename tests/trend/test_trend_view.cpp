@@ -587,6 +587,28 @@ TEST_F(MainWindowTrend, TrendKeysActThroughTheirGuardsAlone)
     EXPECT_TRUE(w.Timer1.Enabled());
 }
 
+// The keys are wired by their order in a table: each one clicked runs its own handler.
+TEST_F(MainWindowTrend, EachFunctionKeyClickedRunsItsOwnHandler)
+{
+    recordFast(1, 2000, 2000);
+    ssqx& w = openMain();
+    TrendProbe p = chartOf(w);
+    const struct {
+        const char* key;
+        int zoom, pageOff;
+        bool ruler;
+    } clicks[] = {
+        {"Command4", 2, 0, false}, {"Command3", 1, 0, false}, {"Command8", 1, 1, false},
+        {"Command7", 1, 0, false}, {"Command5", 1, 0, true},  {"Command5", 1, 0, false},
+    };
+    for (const auto& c : clicks) {
+        p.named<QPushButton>(c.key)->click();
+        EXPECT_EQ(p.chart.Zoom, c.zoom) << c.key;
+        EXPECT_EQ(p.records.pageOff(), c.pageOff) << c.key;
+        EXPECT_EQ(p.panel.rulerOn(), c.ruler) << c.key;
+    }
+}
+
 TEST_F(MainWindowTrend, RedrawTimerRedrawsFromTheArraysAlone)
 {
     recordFast(1, 1000, 1000);
