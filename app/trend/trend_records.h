@@ -24,8 +24,8 @@ public:
     TrendRecords(const TrendRecords&) = delete;
     TrendRecords& operator=(const TrendRecords&) = delete;
 
-    // Opens the window's connection to the recording database, back at the
-    // live view; a missing file leaves a connection that reads nothing.
+    // Opens the window's connection to the recording database and goes back
+    // to the live view (page 0).
     void open();
     // Closes the recordset and the connection and releases it; closing what
     // is closed already is no error.
