@@ -8,7 +8,6 @@
 #include "platform/slider.h"
 #include "platform/utf8.h"
 #include "record/mscom.h"
-#include "record/recording.h"
 
 #include <QGroupBox>
 #include <QLabel>
