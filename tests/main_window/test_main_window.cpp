@@ -70,9 +70,9 @@ TEST_F(MainWindow, LoadFillsTheListsWithTheirDefaults)
     EXPECT_TRUE(w->Command29->isEnabled());
     EXPECT_TRUE(w->CloseGuard);
     EXPECT_EQ(w->windowTitle(), "\r\nProcess Controller  TZ7315       OverView");
-    const auto& chart = dynamic_cast<const trend::TrendPanel&>(w->trend());
-    EXPECT_TRUE(w->Timer1.Enabled() && chart.Timer2.Enabled() && w->Timer3.Enabled());
-    EXPECT_EQ(chart.Timer2.Interval(), 1000);
+    auto& chart = dynamic_cast<trend::TrendPanel&>(w->trend());
+    EXPECT_TRUE(w->Timer1.Enabled() && chart.redrawTimer().Enabled() && w->Timer3.Enabled());
+    EXPECT_EQ(chart.redrawTimer().Interval(), 1000);
     EXPECT_EQ(w->Timer1.Interval(), 200);
     EXPECT_EQ(w->Timer3.Interval(), 1000);
     EXPECT_TRUE(link.calls.empty()) << "the load touches neither the line nor the controller";

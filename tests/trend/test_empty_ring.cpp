@@ -32,15 +32,15 @@ TEST_F(EmptyRing, DrawsNoCurveAndNoTimeLabel)
 {
     for (bool history : {false, true}) {
         SCOPED_TRACE(history ? "lsqx" : "ssqx");
-        trend::TrendPanel& p = history ? chartOf(openHistory()) : chartOf(openMain());
-        p.RedrawChart();
+        TrendProbe p = history ? chartOf(openHistory()) : chartOf(openMain());
+        p.view.redraw();
         EXPECT_TRUE(curveColumns(p.pt->image()).empty());
         for (int j = 0; j < 9; ++j) {
             EXPECT_EQ(p.Label4(j).text(), "") << j;
             EXPECT_EQ(p.Label7(j).text(), "") << j;
         }
         // The cursor on a point without a record reads nothing either.
-        p.Command5_Click();
+        p.panel.Command5_Click();
         p.hc->setValue(3000);
         for (QLabel* label : {p.chart.clockDate, p.chart.clockTime})
             EXPECT_EQ(label->text(), "");
@@ -50,8 +50,8 @@ TEST_F(EmptyRing, DrawsNoCurveAndNoTimeLabel)
 TEST_F(EmptyRing, AYoungRingIsDrawnAndLabelledOnlyWhereItsRecordsAre)
 {
     recordFast(1, 50, 50); // points 192..241
-    trend::TrendPanel& p = chartOf(openMain());
-    p.RedrawChart();
+    TrendProbe p = chartOf(openMain());
+    p.view.redraw();
     const std::vector<int> lit = curveColumns(p.pt->image());
     ASSERT_FALSE(lit.empty());
     // Point 192 stands 12 points of 150 twips right of the left edge, at 120 pixels.

@@ -7,8 +7,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-using trend::TrendPanel;
-
 namespace {
 
 void doubleClick(QWidget* control)
@@ -28,13 +26,13 @@ TEST_F(HistoryWindow, LoadsTheTenSecondRecordsWithItsOwnTexts)
     recordSlow(1, 500, 500);
     recordFast(1, 50, 50);
     lsqx& h = openHistory();
-    TrendPanel& p = chartOf(h);
+    TrendProbe p = chartOf(h);
     EXPECT_EQ(h.windowTitle(), "过程控制仪表");
     EXPECT_EQ(h.Label12->text(), "历史长周期曲线");
     EXPECT_EQ(h.Command1->text(), "返回");
     EXPECT_TRUE(TrendOpen);
     EXPECT_TRUE(h.CloseGuard);
-    EXPECT_EQ(p.CurId, 500) << "lw_cur, not w_cur";
+    EXPECT_EQ(p.records.curId(), 500) << "lw_cur, not w_cur";
     EXPECT_EQ(idAt(p, 241), 500);
     EXPECT_EQ(idAt(p, 1), 260);
     EXPECT_EQ(p.Label9->text(), "Y最大");
@@ -54,7 +52,7 @@ TEST_F(HistoryWindow, LoadsTheTenSecondRecordsWithItsOwnTexts)
                             static_cast<QWidget*>(p.YKD), static_cast<QWidget*>(p.YKD1),
                             static_cast<QWidget*>(p.Command26)})
         EXPECT_FALSE(editor->isVisibleTo(&h));
-    EXPECT_TRUE(h.Timer1.Enabled() && h.Timer3.Enabled() && p.Timer2.Enabled());
+    EXPECT_TRUE(h.Timer1.Enabled() && h.Timer3.Enabled() && p.panel.redrawTimer().Enabled());
     EXPECT_EQ(h.Timer1.Interval(), 200);
     EXPECT_EQ(h.Timer3.Interval(), 1000);
 }
@@ -80,7 +78,7 @@ TEST_F(HistoryWindow, LiveStepTakesTheTenSecondFlagOnly)
 {
     recordSlow(1, 500, 500);
     lsqx& h = openHistory();
-    TrendPanel& p = chartOf(h);
+    TrendProbe p = chartOf(h);
     PVarr[0] = 99;
     ProcessValuesRead = true;
     NewRecFast = true;
@@ -100,13 +98,13 @@ TEST_F(HistoryWindow, LiveStepTakesTheTenSecondFlagOnly)
     NewRecSlow = true;
     h.Timer1.fire();
     EXPECT_EQ(p.chart.LiveCount, 241) << "reloaded at 241 + 20 x zoom";
-    EXPECT_EQ(p.CurId, 501);
+    EXPECT_EQ(p.records.curId(), 501);
 }
 
 TEST_F(HistoryWindow, EditorShowsOnDoubleClickAndHidesWhenARangeIsAccepted)
 {
     lsqx& h = openHistory();
-    TrendPanel& p = chartOf(h);
+    TrendProbe p = chartOf(h);
     doubleClick(&p.Label5(3));
     EXPECT_TRUE(p.YKD->isVisibleTo(&h) && p.Command26->isVisibleTo(&h));
     p.YKD->setText("100");
@@ -136,7 +134,7 @@ TEST_F(HistoryWindow, ClockWritesDateAndTimeUnlessTheRulerIsOn)
     h.Timer3.fire();
     EXPECT_EQ(h.Label2(9).text(), "07-19-2026");
     EXPECT_EQ(h.Label2(10).text(), "00:00:05");
-    chartOf(h).Command5_Click();
+    chartOf(h).panel.Command5_Click();
     EXPECT_EQ(chartOf(h).Command5->text(), "F4 复原");
     chartOf(h).hc->setValue(150);
     const QString cursor = h.Label2(10).text();
@@ -150,7 +148,7 @@ TEST_F(HistoryWindow, KeysOfTheWindow)
 {
     recordSlow(1, 2000, 2000);
     lsqx& h = openHistory();
-    TrendPanel& p = chartOf(h);
+    TrendProbe p = chartOf(h);
     const struct {
         int key;
         int zoom, pageOff;
@@ -164,8 +162,8 @@ TEST_F(HistoryWindow, KeysOfTheWindow)
         int code = s.key;
         h.Form_KeyDown(code, 0);
         EXPECT_EQ(p.chart.Zoom, s.zoom) << s.key;
-        EXPECT_EQ(p.PageOff, s.pageOff) << s.key;
-        EXPECT_EQ(p.RulerOn, s.ruler) << s.key;
+        EXPECT_EQ(p.records.pageOff(), s.pageOff) << s.key;
+        EXPECT_EQ(p.panel.rulerOn(), s.ruler) << s.key;
     }
 }
 
@@ -194,7 +192,7 @@ TEST_F(HistoryWindow, ReturnAndEscLeadToANewMainWindow)
         ASSERT_NE(main, nullptr);
         EXPECT_TRUE(main->isVisible());
         EXPECT_TRUE(TrendOpen) << "the new main window's trend is open";
-        EXPECT_EQ(chartOf(*main).CurId, 300);
+        EXPECT_EQ(chartOf(*main).records.curId(), 300);
         EXPECT_EQ(chartOf(*main).chart.Zoom, 1);
         EXPECT_EQ(main->Combo1->Text(), "1 ");
         main->CloseGuard = false;
@@ -206,11 +204,11 @@ TEST_F(HistoryWindow, ReturnAndEscLeadToANewMainWindow)
 TEST_F(HistoryWindow, RangeSetHereHoldsInTheMainWindow)
 {
     lsqx& h = openHistory();
-    TrendPanel& p = chartOf(h);
+    TrendProbe p = chartOf(h);
     p.YKD->setText("600");
     p.YKD1->setText("0");
-    p.Command26_Click();
-    p.Command26_Click();
+    p.panel.Command26_Click();
+    p.panel.Command26_Click();
     h.Command1_Click();
     ssqx* main = loadedForm<ssqx>();
     ASSERT_NE(main, nullptr);
@@ -225,6 +223,5 @@ TEST_F(HistoryWindow, TitleBarCloseIsRefused)
     h.close();
     EXPECT_EQ(loadedForm<lsqx>(), &h);
     EXPECT_TRUE(TrendOpen);
-    ASSERT_TRUE(chartOf(h).connection);
-    EXPECT_TRUE(chartOf(h).connection->isOpen());
+    EXPECT_TRUE(chartOf(h).records.isOpen());
 }

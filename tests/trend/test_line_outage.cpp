@@ -10,8 +10,6 @@
 
 #include <cmath>
 
-using trend::TrendPanel;
-
 namespace {
 
 constexpr QRgb kPvColour = 0xFFFF0000;
@@ -64,12 +62,12 @@ protected:
     }
 
     // The PV segments that a redraw of `p` draws, by the point they start at.
-    static std::set<int> pvSegmentsFrom(TrendPanel& p)
+    static std::set<int> pvSegmentsFrom(const TrendProbe& p)
     {
         RecordingCanvas canvas;
         Canvas* plot = p.chart.pt;
         p.chart.pt = &canvas;
-        p.RedrawChart();
+        p.view.redraw();
         p.chart.pt = plot;
         std::set<int> from;
         for (const DrawnLine& l : canvas.inColour(kPvColour))
@@ -130,8 +128,8 @@ TEST_F(LineOutage, RecordsNoValueWhileTheLineIsOutAndBothWindowsBreakTheirCurves
     // The main window on the newest rows: records 1..53 at points 189..241,
     // those before Open at 189..191, the outage's at 207..211. The curve
     // breaks there and joins again after; no curve leads to the first record.
-    TrendPanel& p = chartOf(*main);
-    p.LoadNewest();
+    TrendProbe p = chartOf(*main);
+    p.records.loadNewest();
     for (int n = 207; n <= 211; ++n) {
         ASSERT_TRUE(std::isnan(p.chart.TrendData[n][0])) << n;
         EXPECT_EQ(trend::timeText(p.chart.TrendTime[n]),
@@ -144,7 +142,7 @@ TEST_F(LineOutage, RecordsNoValueWhileTheLineIsOutAndBothWindowsBreakTheirCurves
         EXPECT_EQ(drawn.count(n), touchesNoValue ? 0u : 1u) << "segment from point " << n;
     }
     // The ruler on a point of the outage: its date and time, no values.
-    p.Command5_Click();
+    p.panel.Command5_Click();
     p.hc->setValue((209 - 180) * 150);
     EXPECT_EQ(main->Label2(10).text(), trend::timeText(p.chart.TrendTime[209]));
     EXPECT_NE(main->Label2(10).text(), "00:00:00");
@@ -156,7 +154,7 @@ TEST_F(LineOutage, RecordsNoValueWhileTheLineIsOutAndBothWindowsBreakTheirCurves
     // The history window on its six rows at points 236..241: breaks at the
     // outage's point 238 and joins again from point 239 on.
     lsqx& h = openHistory();
-    TrendPanel& hp = chartOf(h);
+    TrendProbe hp = chartOf(h);
     ASSERT_TRUE(std::isnan(hp.chart.TrendData[238][0]));
     const std::set<int> historyDrawn = pvSegmentsFrom(hp);
     for (int n = 180; n < 240; ++n) {
@@ -169,7 +167,7 @@ TEST_F(LineOutage, LivePointsThePollCouldNotReadHaveNoValue)
 {
     open();
     run(2);
-    TrendPanel& p = chartOf(*main);
+    TrendProbe p = chartOf(*main);
     ASSERT_EQ(p.chart.TrendData[p.chart.AppendIdx][0], 25.0f);
     link.failing = {"Get_3X_DX"};
     run(1);

@@ -9,8 +9,6 @@
 
 #include <cstdlib>
 
-using trend::TrendPanel;
-
 namespace {
 
 class LiveTrendOnTheSimulator : public TrendWindowTest {
@@ -66,7 +64,7 @@ protected:
 
 TEST_F(LiveTrendOnTheSimulator, NewRecordsAppearInTheMainWindowsLiveTrend)
 {
-    TrendPanel& p = chartOf(*main);
+    TrendProbe p = chartOf(*main);
     std::vector<std::array<float, 6>> polled;
     for (int s = 0; s < 5; ++s) {
         second();
@@ -84,7 +82,7 @@ TEST_F(LiveTrendOnTheSimulator, NewRecordsAppearInTheMainWindowsLiveTrend)
     for (int s = 0; s < 15; ++s)
         second();
     EXPECT_EQ(p.chart.LiveCount, 241);
-    ASSERT_EQ(p.CurId, 20);
+    ASSERT_EQ(p.records.curId(), 20);
     EXPECT_EQ(recorder->FastId, 20);
     const auto rows = db.query("SELECT w_pv, w_sv1 FROM pv_data ORDER BY w_id");
     ASSERT_EQ(rows.size(), 20u);

@@ -9,8 +9,6 @@
 
 #include <array>
 
-using trend::TrendPanel;
-
 namespace {
 
 constexpr std::uint32_t kYellow = 0xFFFF00;
@@ -37,10 +35,10 @@ TEST_F(MainWindowTrend, SetUpLoadsTheNewestRecordsAndStartsLive)
 {
     recordFast(1, 1000, 1000);
     ssqx& w = openMain();
-    TrendPanel& p = chartOf(w);
+    TrendProbe p = chartOf(w);
     EXPECT_TRUE(TrendOpen);
     EXPECT_TRUE(w.CloseGuard);
-    EXPECT_EQ(p.CurId, 1000);
+    EXPECT_EQ(p.records.curId(), 1000);
     EXPECT_EQ(p.chart.Zoom, 1);
     EXPECT_EQ(p.chart.WinSpan, 241);
     EXPECT_EQ(p.chart.LiveCount, 241);
@@ -61,7 +59,7 @@ TEST_F(MainWindowTrend, SetUpLoadsTheNewestRecordsAndStartsLive)
     const char* fixed[] = {"-10", "10", "30", "50", "70", "90", "110"};
     for (int k = 0; k < 7; ++k)
         EXPECT_EQ(p.Label6(k).text(), fixed[k]);
-    EXPECT_TRUE(p.Timer2.Enabled());
+    EXPECT_TRUE(p.panel.redrawTimer().Enabled());
     // The first drawing labelled the axis with the newest records' times.
     EXPECT_EQ(p.Label4(6).text(), "14:59:58"); // record 999 at point 240, 2 s before now
     EXPECT_EQ(p.pt->scaleWidth(), 12008);
@@ -109,8 +107,8 @@ TEST_P(YoungRingView, RecordsStandAtTheRightEndUnderTheNewestTime)
         recordSlow(1, row.records, row.records);
     else
         recordFast(1, row.records, row.records);
-    TrendPanel& p = row.history ? chartOf(openHistory()) : chartOf(openMain());
-    EXPECT_EQ(p.CurId, row.records);
+    TrendProbe p = row.history ? chartOf(openHistory()) : chartOf(openMain());
+    EXPECT_EQ(p.records.curId(), row.records);
     for (int n = 1; n < row.firstPoint; ++n) {
         ASSERT_EQ(idAt(p, n), -1) << n;
         ASSERT_EQ(p.chart.TrendTime[n], 0) << n;
@@ -143,7 +141,7 @@ TEST_F(MainWindowTrend, LiveStepSetsTheYAxisAndAppendsEachNewRecord)
 {
     recordFast(1, 1000, 1000);
     ssqx& w = openMain();
-    TrendPanel& p = chartOf(w);
+    TrendProbe p = chartOf(w);
     YMin = 100;
     YSpan = 500;
     PVarr[0] = 123.5f;
@@ -174,9 +172,9 @@ TEST_F(MainWindowTrend, ReloadAfterTwentyRecordsPerZoomLevel)
         db.exec("DELETE FROM pv_data");
         recordFast(1, 2000, 1000);
         ssqx& w = openMain();
-        TrendPanel& p = chartOf(w);
+        TrendProbe p = chartOf(w);
         for (int z = 1; z < zoom; ++z)
-            p.Command4_Click();
+            p.panel.Command4_Click();
         ASSERT_EQ(p.chart.Zoom, zoom);
         PVarr[0] = 5555;
         ProcessValuesRead = true;
@@ -188,7 +186,7 @@ TEST_F(MainWindowTrend, ReloadAfterTwentyRecordsPerZoomLevel)
         // The recorder has moved on meanwhile; the next record reloads.
         db.exec("UPDATE sl_void SET w_cur = 1100");
         newRecord(w);
-        EXPECT_EQ(p.CurId, 1100) << zoom;
+        EXPECT_EQ(p.records.curId(), 1100) << zoom;
         EXPECT_EQ(p.chart.LiveCount, 241) << zoom;
         EXPECT_EQ(idAt(p, 240), 1099) << zoom;
         EXPECT_EQ(p.chart.TrendData[241][0], 5555) << "point 241 takes the live values";
@@ -203,12 +201,12 @@ TEST_F(MainWindowTrend, ZoomInAfterAppendingReloadsAtTheNextRecord)
 {
     recordFast(1, 1000, 1000);
     ssqx& w = openMain();
-    TrendPanel& p = chartOf(w);
-    p.Command4_Click(); // zoom 2
+    TrendProbe p = chartOf(w);
+    p.panel.Command4_Click(); // zoom 2
     for (int n = 242; n <= 275; ++n)
         newRecord(w);
     ASSERT_EQ(p.chart.LiveCount, 275);
-    p.Command3_Click(); // zoom 1: 60 + 275 - 241 points shown
+    p.panel.Command3_Click(); // zoom 1: 60 + 275 - 241 points shown
     EXPECT_EQ(p.chart.LiveCount, 275) << "zooming loads nothing";
     PVarr[0] = 42;
     ProcessValuesRead = true;
@@ -220,7 +218,7 @@ TEST_F(MainWindowTrend, ZoomInAfterAppendingReloadsAtTheNextRecord)
 TEST_F(MainWindowTrend, ZoomStepsItsButtonsAndTheSliderSteps)
 {
     ssqx& w = openMain();
-    TrendPanel& p = chartOf(w);
+    TrendProbe p = chartOf(w);
     const struct {
         bool out;
         int zoom;
@@ -249,10 +247,10 @@ TEST_F(MainWindowTrend, RulerOnStopsTheLoopAndTheCursorReadsThePoints)
 {
     recordFast(1, 1000, 1000);
     ssqx& w = openMain();
-    TrendPanel& p = chartOf(w);
+    TrendProbe p = chartOf(w);
     int f4 = 115;
     w.Form_KeyDown(f4, 0);
-    EXPECT_TRUE(p.RulerOn);
+    EXPECT_TRUE(p.panel.rulerOn());
     EXPECT_FALSE(w.Timer1.Enabled());
     EXPECT_TRUE(p.hc->isEnabled());
     EXPECT_EQ(p.Command5->text(), "F4 复原");
@@ -280,14 +278,14 @@ TEST_F(MainWindowTrend, RulerOnStopsTheLoopAndTheCursorReadsThePoints)
     Clock::advance(10'000);
     recordFast(1001, 5, 1005);
     w.Form_KeyDown(f4, 0);
-    EXPECT_FALSE(p.RulerOn);
+    EXPECT_FALSE(p.panel.rulerOn());
     EXPECT_TRUE(w.Timer1.Enabled());
     EXPECT_FALSE(p.hc->isEnabled());
     EXPECT_EQ(p.hc->value(), 0);
     EXPECT_EQ(p.Command5->text(), "F4 标尺");
     EXPECT_EQ(p.Line1->borderColor(), 0xFF00FF00);
     EXPECT_EQ(p.Line1->x1(), 0);
-    EXPECT_EQ(p.CurId, 1005) << "ruler off loads the newest records";
+    EXPECT_EQ(p.records.curId(), 1005) << "ruler off loads the newest records";
     tick(w);
     EXPECT_EQ(rgbOf(&w.Label2(9)), 0x80FF80u);
     EXPECT_EQ(rgbOf(&w.D_3W(0)), 0xFFC0FFu);
@@ -297,10 +295,10 @@ TEST_F(MainWindowTrend, CursorPointAtZoom4LeftEndReadsPointZero)
 {
     recordFast(1, 1000, 1000);
     ssqx& w = openMain();
-    TrendPanel& p = chartOf(w);
+    TrendProbe p = chartOf(w);
     for (int z = 0; z < 3; ++z)
-        p.Command4_Click();
-    p.Command5_Click();
+        p.panel.Command4_Click();
+    p.panel.Command5_Click();
     p.hc->setValue(18); // below 19: point 0, which no load fills: no value, no time
     EXPECT_EQ(w.D_3W(0).text(), "");
     EXPECT_EQ(w.Label2(10).text(), "");
@@ -312,10 +310,10 @@ TEST_F(MainWindowTrend, PagingTowardOlderRecordsAndBack)
 {
     recordFast(1, 2000, 2000);
     ssqx& w = openMain();
-    TrendPanel& p = chartOf(w);
+    TrendProbe p = chartOf(w);
     int f7 = 118, f6 = 117;
     w.Form_KeyDown(f7, 0);
-    EXPECT_EQ(p.PageOff, 1);
+    EXPECT_EQ(p.records.pageOff(), 1);
     EXPECT_FALSE(w.Timer1.Enabled());
     EXPECT_TRUE(p.Command7->isEnabled());
     EXPECT_EQ(p.chart.WinEnd, 1940);
@@ -330,17 +328,17 @@ TEST_F(MainWindowTrend, PagingTowardOlderRecordsAndBack)
     Clock::advance(60'000);
     recordFast(2001, 10, 2010);
     w.Form_KeyDown(f6, 0);
-    EXPECT_EQ(p.PageOff, 1);
+    EXPECT_EQ(p.records.pageOff(), 1);
     EXPECT_EQ(idAt(p, 321), 1940);
     EXPECT_FALSE(w.Timer1.Enabled());
     w.Form_KeyDown(f6, 0);
-    EXPECT_EQ(p.PageOff, 0);
-    EXPECT_EQ(p.CurId, 2010);
+    EXPECT_EQ(p.records.pageOff(), 0);
+    EXPECT_EQ(p.records.curId(), 2010);
     EXPECT_EQ(idAt(p, 241), 2010);
     EXPECT_TRUE(w.Timer1.Enabled());
     EXPECT_FALSE(p.Command7->isEnabled());
     w.Form_KeyDown(f6, 0); // F6 at the live view: its guard refuses
-    EXPECT_EQ(p.PageOff, 0);
+    EXPECT_EQ(p.records.pageOff(), 0);
 }
 
 TEST_F(MainWindowTrend, PagingStopsAtTheOldestRecord)
@@ -357,31 +355,31 @@ TEST_F(MainWindowTrend, PagingStopsAtTheOldestRecord)
         db.exec("DELETE FROM pv_data");
         recordFast(1, row.records, row.records);
         ssqx& w = openMain();
-        TrendPanel& p = chartOf(w);
+        TrendProbe p = chartOf(w);
         for (int i = 0; i < row.accepted; ++i) {
-            p.Command8_Click();
-            ASSERT_FALSE(p.AtOldest) << row.records << " page " << i + 1;
+            p.panel.Command8_Click();
+            ASSERT_FALSE(p.records.atOldest()) << row.records << " page " << i + 1;
         }
         const int32_t shownEnd = p.chart.WinEnd;
         int f7 = 118;
         w.Form_KeyDown(f7, 0);
-        EXPECT_TRUE(p.AtOldest) << row.records;
+        EXPECT_TRUE(p.records.atOldest()) << row.records;
         EXPECT_FALSE(p.Command8->isEnabled());
-        EXPECT_EQ(p.PageOff, row.accepted + 1);
+        EXPECT_EQ(p.records.pageOff(), row.accepted + 1);
         EXPECT_EQ(p.chart.WinEnd, shownEnd) << "nothing loaded";
         EXPECT_FALSE(w.Timer1.Enabled());
         EXPECT_TRUE(p.Command7->isEnabled());
-        const int pages = p.PageOff;
+        const int pages = p.records.pageOff();
         w.Form_KeyDown(f7, 0); // refused by its guard now
-        EXPECT_EQ(p.PageOff, pages);
+        EXPECT_EQ(p.records.pageOff(), pages);
         // F6 goes back one page: to the live view when none was accepted.
         int f6 = 117;
         w.Form_KeyDown(f6, 0);
-        EXPECT_FALSE(p.AtOldest);
+        EXPECT_FALSE(p.records.atOldest());
         EXPECT_TRUE(p.Command8->isEnabled());
         EXPECT_EQ(w.Timer1.Enabled(), row.accepted == 0) << row.records;
         // PageOff was one past the page shown, so F6 reloads that same page.
-        EXPECT_EQ(p.chart.WinEnd, row.accepted == 0 ? p.CurId : shownEnd) << row.records;
+        EXPECT_EQ(p.chart.WinEnd, row.accepted == 0 ? p.records.curId() : shownEnd) << row.records;
         w.CloseGuard = false;
         w.unload();
         disposeUnloadedForms();
@@ -416,12 +414,12 @@ TEST_F(MainWindowTrend, PagingAroundAWrappedRing)
             filled = row.newest;
         }
         ssqx& w = openMain();
-        TrendPanel& p = chartOf(w);
-        EXPECT_TRUE(p.RingWrapped);
-        p.PageOff = row.page - 1;
-        p.Command8_Click();
-        EXPECT_FALSE(p.AtOldest);
-        EXPECT_EQ(p.PageOff, row.page);
+        TrendProbe p = chartOf(w);
+        EXPECT_TRUE(p.records.ringWrapped());
+        p.records.seekPage(row.page - 1);
+        p.panel.Command8_Click();
+        EXPECT_FALSE(p.records.atOldest());
+        EXPECT_EQ(p.records.pageOff(), row.page);
         EXPECT_EQ(p.chart.WinEnd, row.winEnd);
         for (const auto& [point, id] : row.points)
             if (point) {
@@ -447,8 +445,8 @@ TEST_F(MainWindowTrend, PagingReachesTheOldestRecordOfAFullWrappedRingAndStopsTh
     const QDateTime oldestFast(QDate(2026, 3, 13), QTime(20, 48, 20));
     const QDateTime oldestSlow(QDate(2026, 3, 7), QTime(1, 3, 20));
     auto walk = [&](auto& window, const QDateTime& oldest, bool bySlider) {
-        TrendPanel& p = chartOf(window);
-        if (bySlider) p.Command5_Click(); // the ruler on
+        TrendProbe p = chartOf(window);
+        if (bySlider) p.panel.Command5_Click(); // the ruler on
         auto f7 = [&] {
             int key = 118;
             if (!bySlider) {
@@ -459,10 +457,10 @@ TEST_F(MainWindowTrend, PagingReachesTheOldestRecordOfAFullWrappedRingAndStopsTh
             p.hc->setValue(-1);
         };
         int accepted = 0;
-        for (f7(); !p.AtOldest && accepted < 2000; f7())
+        for (f7(); !p.records.atOldest() && accepted < 2000; f7())
             ++accepted;
         EXPECT_EQ(accepted, 1087); // 60 x 1087 + 321 reaches past 65500 records
-        EXPECT_EQ(p.PageOff, 1088);
+        EXPECT_EQ(p.records.pageOff(), 1088);
         EXPECT_FALSE(p.Command8->isEnabled());
         EXPECT_EQ(p.chart.WinEnd, 40321) << "the refused F7 loads nothing";
         EXPECT_EQ(idAt(p, 1), 40001);
@@ -470,7 +468,7 @@ TEST_F(MainWindowTrend, PagingReachesTheOldestRecordOfAFullWrappedRingAndStopsTh
         EXPECT_EQ(p.chart.TrendTime[1], TempDb::oleTime(oldest));
         EXPECT_EQ(idAt(p, 321), 40321);
         f7();
-        EXPECT_EQ(p.PageOff, 1088) << "refused by its guard";
+        EXPECT_EQ(p.records.pageOff(), 1088) << "refused by its guard";
     };
     {
         SCOPED_TRACE("main window");
@@ -486,17 +484,17 @@ TEST_F(MainWindowTrend, SliderEndsPage)
 {
     recordFast(1, 2000, 2000);
     ssqx& w = openMain();
-    TrendPanel& p = chartOf(w);
-    p.Command5_Click();
+    TrendProbe p = chartOf(w);
+    p.panel.Command5_Click();
     p.hc->setValue(-1);
-    EXPECT_EQ(p.PageOff, 1);
+    EXPECT_EQ(p.records.pageOff(), 1);
     EXPECT_EQ(idAt(p, 321), 1940);
     EXPECT_EQ(w.D_3W(0).text(), QString::number(1620 + 179)) << "the cursor reads point 180";
 
     p.hc->setValue(12001);
-    EXPECT_EQ(p.PageOff, 0);
+    EXPECT_EQ(p.records.pageOff(), 0);
     EXPECT_TRUE(w.Timer1.Enabled()) << "the live view runs, the ruler stays on";
-    EXPECT_TRUE(p.RulerOn);
+    EXPECT_TRUE(p.panel.rulerOn());
     // The main loop writes live values into yellow labels; the clock leaves its labels.
     PVarr[0] = 77;
     tick(w);
@@ -511,18 +509,18 @@ TEST_F(MainWindowTrend, RulerOffAfterPagingKeepsThePagingState)
 {
     recordFast(1, 2000, 2000);
     ssqx& w = openMain();
-    TrendPanel& p = chartOf(w);
+    TrendProbe p = chartOf(w);
     for (int i = 0; i < 3; ++i)
-        p.Command8_Click();
-    p.Command5_Click();
+        p.panel.Command8_Click();
+    p.panel.Command5_Click();
     Clock::advance(200'000);
     recordFast(2001, 100, 2100);
-    p.Command5_Click(); // ruler off: the newest records live
-    EXPECT_EQ(p.PageOff, 3);
+    p.panel.Command5_Click(); // ruler off: the newest records live
+    EXPECT_EQ(p.records.pageOff(), 3);
     EXPECT_TRUE(p.Command7->isEnabled());
     EXPECT_TRUE(w.Timer1.Enabled());
     EXPECT_EQ(idAt(p, 241), 2100);
-    p.Command7_Click(); // two pages back from the new CurId, the loop still running
+    p.panel.Command7_Click(); // two pages back from the new CurId, the loop still running
     EXPECT_EQ(p.chart.WinEnd, 2100 - 120);
     EXPECT_TRUE(w.Timer1.Enabled());
     newRecord(w); // LiveCount 322: past every threshold
@@ -549,12 +547,12 @@ TEST_F(MainWindowTrend, YRangeEditorAcceptsAndRefuses)
         {"100.5", "0.5", true, 0, 100, 100}, // halves to even
     };
     ssqx& w = openMain();
-    TrendPanel& p = chartOf(w);
+    TrendProbe p = chartOf(w);
     for (const auto& row : rows) {
         YMin = YMax = YSpan = 7;
         p.YKD->setText(QString::fromUtf8(row.hi));
         p.YKD1->setText(QString::fromUtf8(row.lo));
-        EXPECT_EQ(p.Command26_Click(), row.accepted) << row.hi << " " << row.lo;
+        EXPECT_EQ(p.panel.Command26_Click(), row.accepted) << row.hi << " " << row.lo;
         EXPECT_EQ(YMin, row.yMin) << row.hi << " " << row.lo;
         EXPECT_EQ(YMax, row.yMax) << row.hi << " " << row.lo;
         EXPECT_EQ(YSpan, row.ySpan) << row.hi << " " << row.lo;
@@ -574,7 +572,7 @@ TEST_F(MainWindowTrend, TrendKeysActThroughTheirGuardsAlone)
 {
     recordFast(1, 2000, 2000);
     ssqx& w = openMain();
-    TrendPanel& p = chartOf(w);
+    TrendProbe p = chartOf(w);
     p.Command4->setEnabled(false);
     int f1 = 112;
     w.Form_KeyDown(f1, 0);
@@ -584,19 +582,41 @@ TEST_F(MainWindowTrend, TrendKeysActThroughTheirGuardsAlone)
         w.Form_KeyDown(code, 0);
     }
     EXPECT_EQ(p.chart.Zoom, 2);
-    EXPECT_FALSE(p.RulerOn);
-    EXPECT_EQ(p.PageOff, 0);
+    EXPECT_FALSE(p.panel.rulerOn());
+    EXPECT_EQ(p.records.pageOff(), 0);
     EXPECT_TRUE(w.Timer1.Enabled());
+}
+
+// The keys are wired by their order in a table: each one clicked runs its own handler.
+TEST_F(MainWindowTrend, EachFunctionKeyClickedRunsItsOwnHandler)
+{
+    recordFast(1, 2000, 2000);
+    ssqx& w = openMain();
+    TrendProbe p = chartOf(w);
+    const struct {
+        const char* key;
+        int zoom, pageOff;
+        bool ruler;
+    } clicks[] = {
+        {"Command4", 2, 0, false}, {"Command3", 1, 0, false}, {"Command8", 1, 1, false},
+        {"Command7", 1, 0, false}, {"Command5", 1, 0, true},  {"Command5", 1, 0, false},
+    };
+    for (const auto& c : clicks) {
+        p.named<QPushButton>(c.key)->click();
+        EXPECT_EQ(p.chart.Zoom, c.zoom) << c.key;
+        EXPECT_EQ(p.records.pageOff(), c.pageOff) << c.key;
+        EXPECT_EQ(p.panel.rulerOn(), c.ruler) << c.key;
+    }
 }
 
 TEST_F(MainWindowTrend, RedrawTimerRedrawsFromTheArraysAlone)
 {
     recordFast(1, 1000, 1000);
     ssqx& w = openMain();
-    TrendPanel& p = chartOf(w);
+    TrendProbe p = chartOf(w);
     p.chart.TrendTime[240] = 0.5;
     db.exec("DELETE FROM pv_data");
-    p.Timer2.fire();
+    p.panel.redrawTimer().fire();
     EXPECT_EQ(p.Label4(6).text(), "12:00:00");
     EXPECT_EQ(idAt(p, 241), 1000);
 }
@@ -604,33 +624,32 @@ TEST_F(MainWindowTrend, RedrawTimerRedrawsFromTheArraysAlone)
 TEST_F(MainWindowTrend, ReleaseOnlyWhenTheCloseGoesAhead)
 {
     ssqx& w = openMain();
-    TrendPanel& p = chartOf(w);
+    TrendProbe p = chartOf(w);
     w.close();
     EXPECT_EQ(loadedForm<ssqx>(), &w);
     EXPECT_TRUE(TrendOpen);
-    ASSERT_TRUE(p.connection);
-    EXPECT_TRUE(p.connection->isOpen());
+    EXPECT_TRUE(p.records.isOpen());
     w.CloseGuard = false;
     w.unload();
     EXPECT_FALSE(TrendOpen);
-    EXPECT_FALSE(p.connection);
+    EXPECT_FALSE(p.records.isOpen());
 }
 
 TEST_F(MainWindowTrend, MissingDatabaseLeavesAnEmptyWorkingChart)
 {
     std::filesystem::remove(db.file());
     ssqx& w = openMain();
-    TrendPanel& p = chartOf(w);
-    EXPECT_EQ(p.CurId, 0);
+    TrendProbe p = chartOf(w);
+    EXPECT_EQ(p.records.curId(), 0);
     EXPECT_EQ(p.Label4(0).text(), "");
     newRecord(w);
     EXPECT_EQ(p.chart.LiveCount, 242);
-    p.Command8_Click();
-    p.Command7_Click();
-    p.Command5_Click();
+    p.panel.Command8_Click();
+    p.panel.Command7_Click();
+    p.panel.Command5_Click();
     p.hc->setValue(3000);
-    p.Command5_Click();
-    EXPECT_FALSE(p.RulerOn);
+    p.panel.Command5_Click();
+    EXPECT_FALSE(p.panel.rulerOn());
 }
 
 // Every time label names the record drawn at its place, the one the ruler
@@ -642,9 +661,9 @@ protected:
     {
         for (int zoom = 1; zoom <= 4; ++zoom) {
             Window& w = loadForm<Window>();
-            TrendPanel& p = chartOf(w);
+            TrendProbe p = chartOf(w);
             for (int z = 1; z < zoom; ++z)
-                p.Command4_Click();
+                p.panel.Command4_Click();
             for (int n = 1; n < 20 * zoom; ++n) {
                 *newRecord = true;
                 Clock::advance(1000 * recordSeconds);
@@ -652,7 +671,7 @@ protected:
             }
             ASSERT_EQ(p.chart.LiveCount, 240 + 20 * zoom);
             expectRulerReadsThem(w, p, zoom);
-            p.Command8_Click(); // a page older
+            p.panel.Command8_Click(); // a page older
             ASSERT_EQ(p.chart.WinSpan, 321);
             expectRulerReadsThem(w, p, zoom);
             w.CloseGuard = false;
@@ -663,20 +682,21 @@ protected:
 
     // Puts the ruler on each label's place, from the right, and expects it to
     // read the label's date and time there.
-    template <class Window> static void expectRulerReadsThem(Window& w, TrendPanel& p, int zoom)
+    template <class Window>
+    static void expectRulerReadsThem(Window& w, const TrendProbe& p, int zoom)
     {
         std::array<QString, 9> times, dates;
         for (int j = 0; j < 9; ++j) {
             times[j] = p.Label4(j).text();
             dates[j] = p.Label7(j).text();
         }
-        p.Command5_Click();
+        p.panel.Command5_Click();
         for (int j = 8; j >= 0; --j) {
             p.hc->setValue(1500 * j);
             EXPECT_EQ(w.Label2(10).text(), times[j]) << "zoom " << zoom << " label " << j;
             EXPECT_EQ(w.Label2(9).text(), dates[j]) << "zoom " << zoom << " label " << j;
         }
-        p.Command5_Click();
+        p.panel.Command5_Click();
     }
 };
 
@@ -696,19 +716,19 @@ namespace {
 
 // The y in window twips at which a PV2 of `value` is drawn in `p`, and the
 // vertical centre of fixed-axis label k beside the plot.
-double pv2Height(TrendPanel& p, float value)
+double pv2Height(const TrendProbe& p, float value)
 {
     RecordingCanvas canvas;
     Canvas* plot = p.chart.pt;
     p.chart.pt = &canvas;
     for (int n = 0; n < trend::kPoints - 1; ++n)
         p.chart.TrendData[n][4] = value;
-    p.RedrawChart();
+    p.view.redraw();
     p.chart.pt = plot;
     const auto pv2 = canvas.inColour(0xFFC04000);
     return twipsGeometry(p.pt0).Top + (pv2.empty() ? -1e9 : pv2.front().y1);
 }
-double labelCentre(TrendPanel& p, int k)
+double labelCentre(const TrendProbe& p, int k)
 {
     const TwipsRect r = twipsGeometry(&p.Label6(k));
     return r.Top + r.Height / 2.0;
@@ -720,12 +740,12 @@ double labelCentre(TrendPanel& p, int k)
 // plot in the main window, halfway between 40 and 60 in the history window.
 TEST_F(MainWindowTrend, Pv2StandsAtTheHeightOfTheLabelsItsValueIsBetween)
 {
-    TrendPanel& main = chartOf(openMain());
+    TrendProbe main = chartOf(openMain());
     ASSERT_EQ(main.Label6(3).text(), "50");
     EXPECT_NEAR(pv2Height(main, 50), labelCentre(main, 3), TwipsPerPixel);
     EXPECT_NEAR(pv2Height(main, 90), labelCentre(main, 5), TwipsPerPixel);
 
-    TrendPanel& history = chartOf(openHistory());
+    TrendProbe history = chartOf(openHistory());
     ASSERT_EQ(history.Label6(2).text(), "40");
     ASSERT_EQ(history.Label6(3).text(), "60");
     EXPECT_NEAR(pv2Height(history, 50), (labelCentre(history, 2) + labelCentre(history, 3)) / 2,
