@@ -32,6 +32,9 @@ public:
     void close();
     // Whether the window holds an open connection.
     bool isOpen() const;
+    // Whether the window holds its connection object at all, open or not:
+    // none once the release has let it go.
+    bool holdsConnection() const { return connection != nullptr; }
 
     // Reads CurId (a failed read leaves it as it was), then loads the newest
     // kLiveSpan records into the chart's live block.

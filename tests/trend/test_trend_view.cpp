@@ -632,7 +632,7 @@ TEST_F(MainWindowTrend, ReleaseOnlyWhenTheCloseGoesAhead)
     w.CloseGuard = false;
     w.unload();
     EXPECT_FALSE(TrendOpen);
-    EXPECT_FALSE(p.records.isOpen());
+    EXPECT_FALSE(p.records.holdsConnection());
 }
 
 TEST_F(MainWindowTrend, MissingDatabaseLeavesAnEmptyWorkingChart)
