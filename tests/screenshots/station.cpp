@@ -1,5 +1,6 @@
 #include "station.h"
 
+#include "core/link_service.h"
 #include "core/met1.h"
 #include "core/state.h"
 #include "main_window/ssqx.h"
@@ -28,6 +29,7 @@ Station::Station() : sim_({"--step", "5"}), library_(LINKRA_LIBRARY_PATH)
     poller_->Timer1.setEnabled(false);
     w.Timer1.setEnabled(false);
     poller_->Timer1.fire(); // the scaling block first
+    linkService().drain();
 }
 
 Station::~Station()
@@ -53,6 +55,9 @@ void Station::second(int seconds)
 {
     Clock::advance(1000 * seconds);
     poller_->Timer1.fire();
+    // The poll runs on the link thread: the windows show and record it once
+    // it has ended.
+    linkService().drain();
     recorder_->Timer1.fire();
     if (ssqx* w = loadedForm<ssqx>()) w->Timer1.fire();
     if (lsqx* h = loadedForm<lsqx>()) h->Timer1.fire();
@@ -62,6 +67,7 @@ void Station::setSv1(const char* value)
 {
     main().T_3RW(2).setText(value);
     main().Command11_Click();
+    linkService().drain();
 }
 
 ssqx& Station::main()
