@@ -441,8 +441,8 @@ void Tech::Timer1_Timer()
 
     const int curve = regmap::kOperatorRegisters.element(kCurrentCurve.number);
     D_4W(curve).setText(singleText(Hold4XVal[curve]));
-    for (int k = 0; k < static_cast<int>(std::size(kSettings)); ++k)
-        Label3(k).setText(integerText(SettingsBuf[k]));
+    for (const Setting& row : kSettings)
+        Label3(row.k()).setText(integerText(SettingsBuf[size_t(row.k())]));
 
     for (int s = 1; s <= tech_layout::kSegments; ++s) {
         Flxg->setTextMatrix(s, 0, integerText(s));
