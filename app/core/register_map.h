@@ -387,13 +387,30 @@ static_assert(std::ranges::all_of(kScalingSelectors, [](const Register* s) {
     return kScalingBlock.contains(s->number);
 }));
 
-// Coils 1..16 and status inputs 1..16, each read as two bytes from 1.
+// Coils 1..16 and status inputs 1..16, each read as two bytes from 1; the
+// poller keeps bits 1..8 of each as 0/1, in CoilSt and DinSt. A bit is a
+// register of one of these blocks, Plain as it is shown.
 inline constexpr int32_t kFirstBit = 1;
-enum ModeCoil : int32_t { Manual = 1, ProgramRun = 2, Sv2Selected = 3, Standby = 4, AutoTune = 7 };
+
+// The controller's modes; the main window toggles them.
+inline constexpr Register kModeCoilList[] = {
+    {1, Plain, "Manual"},  {2, Plain, "ProgramRun"}, {3, Plain, "Sv2Selected"},
+    {4, Plain, "Standby"}, {7, Plain, "AutoTune"},
+};
+inline constexpr Block kModeCoils{kFirstBit, 16, kModeCoilList};
+
+// The alarm outputs, the digital inputs and the sensor faults.
+inline constexpr Register kStatusInputList[] = {
+    {1, Plain, "Alarm1Output"}, {2, Plain, "Alarm2Output"}, {3, Plain, "DI1"},
+    {4, Plain, "DI2"},          {5, Plain, "PV1Open"},      {6, Plain, "PV1Short"},
+    {7, Plain, "PV2Open"},      {8, Plain, "PV2Short"},
+};
+inline constexpr Block kStatusInputs{kFirstBit, 16, kStatusInputList};
 
 static_assert(wellFormed(kProcessValues) && wellFormed(kActivePid) && wellFormed(kProgramStatus));
 static_assert(wellFormed(kOperatorRegisters) && wellFormed(kPidParameters));
 static_assert(wellFormed(kAlarmSettings) && wellFormed(kCurveSettings));
+static_assert(wellFormed(kModeCoils) && wellFormed(kStatusInputs));
 
 // ---------------------------------------------------------------- use
 

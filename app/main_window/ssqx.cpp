@@ -13,6 +13,7 @@
 #include "pages/tech.h"
 #include "platform/frame_control.h"
 #include "platform/utf8.h"
+#include "record/recording.h"
 #include "trend/lsqx.h"
 #include "trend/trend_panel.h"
 
@@ -79,37 +80,6 @@ constexpr Member kMembers[] = {
 // clang-format on
 static_assert(layout_table::bindsEvery(ssqx_layout::kPlacements, kMembers));
 static_assert(layout_table::bindsEvery(ssqx_layout::kLists, kMembers));
-
-// The poll-image element that a panel row shows, widened without loss.
-double element(status::Source source, int k)
-{
-    using S = status::Source;
-    switch (source) {
-    case S::PVarr:
-        return PVarr[k];
-    case S::In3X33:
-        return In3X33[k];
-    case S::In3X4097:
-        return In3X4097[k];
-    case S::Hold4XVal:
-        return Hold4XVal[k];
-    case S::Hold4353Val:
-        return Hold4353Val[k];
-    case S::CoilSt:
-        return CoilSt[k];
-    case S::DinSt:
-        return DinSt[k];
-    }
-    return 0;
-}
-
-// Whether the last read of a lamp row's source failed.
-bool readFailed(status::Source source)
-{
-    if (source == status::Source::CoilSt) return ModeCoilsFailed;
-    if (source == status::Source::DinSt) return StatusInputsFailed;
-    return false;
-}
 
 // A lamp of unknown state is disabled, which greys its text, on the grey of
 // its disabled colours; its own colours stay in the others and come back
@@ -180,15 +150,17 @@ ssqx::ssqx() : trend_(std::make_unique<MainTrend>())
     for (QPushButton* write : {Command11, Command17, Command25})
         write->setVisible(false);
     const auto area = ssqx_layout::kTrendArea;
-    setTrend(std::make_unique<trend::TrendPanel>(
-        trend::kFastTrend,
-        trend::TrendHost{this,
-                         &Timer1,
-                         &Label2(9),
-                         &Label2(10),
-                         {&D_3W(0), &D_3W(1), &D_3W(2), &D_3W(3), &D_3W(4), &D_3W(5)},
-                         {area.Left, area.Top, area.Width, area.Height},
-                         Label14}));
+    trend::TrendHost host{.window = this,
+                          .Timer1 = &Timer1,
+                          .clockDate = &Label2(9),
+                          .clockTime = &Label2(10),
+                          .values = {},
+                          .area = {area.Left, area.Top, area.Width, area.Height},
+                          .notRecording = Label14};
+    // The panel's labels of the recorded values, in the order of the channels.
+    for (size_t k = 0; k < host.values.size(); ++k)
+        host.values[k] = &D_3W(int(pollElement(k)));
+    setTrend(std::make_unique<trend::TrendPanel>(trend::kFastTrend, host));
     setKeyPreview(true);
     centerOnScreen(this);
 }
@@ -368,7 +340,7 @@ void ssqx::RefreshStatus()
     for (const status::Row& row : status::rows()) {
         ControlArray<QLabel>& array = this->*row.array;
         for (int i = 0; i < row.count; ++i)
-            showRow(&array(row.index + i), row, element(row.source, row.element + i));
+            showRow(&array(row.index + i), row, status::valueOf(row, i));
     }
 }
 
@@ -397,7 +369,7 @@ void ssqx::showRow(QLabel* label, const status::Row& row, double value)
         if (look.visible) label->setVisible(*look.visible);
         if (look.color) setBackColor(label, QColor::fromRgb(*look.color));
         if (look.text) label->setText(qs(look.text));
-        setLampKnown(label, !readFailed(row.source));
+        setLampKnown(label, status::known(row));
         return;
     }
     }

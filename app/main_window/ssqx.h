@@ -93,7 +93,7 @@ private:
     void fitPanelFont(const ssqx_layout::Placement& place);
     void fillLists();
     void writeOperatorBox(QLineEdit* box, const regmap::Register& reg, QPushButton* button);
-    void toggleCoil(int coil);
+    void toggleCoil(const regmap::Register& coil);
     void showRow(QLabel* label, const status::Row& row, double value);
 
     layout_table::Controls controls_;

@@ -21,6 +21,12 @@ consteval const regmap::Register& operatorRegister(std::string_view name)
     return regmap::named(regmap::kOperatorRegisters, name);
 }
 
+// The mode coils the buttons toggle.
+consteval const regmap::Register& modeCoil(std::string_view name)
+{
+    return regmap::named(regmap::kModeCoils, name);
+}
+
 // The leading number of a list's text as a whole number; a number that does
 // not fit gives no result and its setting is skipped.
 std::optional<int32_t> wholeNumberOf(const ComboBox* list)
@@ -116,34 +122,34 @@ void ssqx::Command30_Click()
 }
 
 // The opposite of the coil's state in the poll image; the coil is not read first.
-void ssqx::toggleCoil(int coil)
+void ssqx::toggleCoil(const regmap::Register& coil)
 {
-    WriteCoil(coil, CoilSt[coil - 1] == 0);
+    WriteCoil(coil.number, CoilSt[size_t(regmap::kModeCoils.element(coil.number))] == 0);
 }
 
 void ssqx::Command19_Click()
 {
-    toggleCoil(regmap::Manual);
+    toggleCoil(modeCoil("Manual"));
 }
 
 void ssqx::Command12_Click()
 {
-    toggleCoil(regmap::ProgramRun);
+    toggleCoil(modeCoil("ProgramRun"));
 }
 
 void ssqx::Command18_Click()
 {
-    toggleCoil(regmap::Sv2Selected);
+    toggleCoil(modeCoil("Sv2Selected"));
 }
 
 void ssqx::Command28_Click()
 {
-    toggleCoil(regmap::Standby);
+    toggleCoil(modeCoil("Standby"));
 }
 
 void ssqx::Command20_Click()
 {
-    toggleCoil(regmap::AutoTune);
+    toggleCoil(modeCoil("AutoTune"));
 }
 
 void ssqx::T_3RW_GotFocus(int Index)

@@ -1,5 +1,7 @@
 #include "main_window/status_tables.h"
 
+#include "core/register_map.h"
+#include "core/state.h"
 #include "main_window/ssqx.h"
 
 #include <algorithm>
@@ -53,7 +55,7 @@ constexpr Coded kProgramModeCodes[] = {{0, "停止", {}}, {1, "运行", {}}, {2,
 
 using Rule = TwoState::Rule;
 
-// Mode coils 1, 2, 3, 4 and 7; the manual/automatic label keeps its colour.
+// The mode coils; the manual/automatic label keeps its colour.
 constexpr TwoState kManual{Rule::NonZero, {"手动", {}, {}}, {"自动", {}, {}}};
 constexpr TwoState kProgramRun{
     Rule::NonZero, {"程序运行", ALARM_COLOR, {}}, {"单点SV", NORMAL_COLOR, {}}};
@@ -63,7 +65,7 @@ constexpr TwoState kStandby{
 constexpr TwoState kAutoTune{
     Rule::NonZero, {"主自整定开", ALARM_COLOR, {}}, {"主整定关", NORMAL_COLOR, {}}};
 
-// Status inputs 1 to 4 change text and colour.
+// The alarm outputs and digital inputs change text and colour.
 constexpr TwoState kAlarm1Out{
     Rule::NonZero, {"报警一ON", ALARM_COLOR, {}}, {"报警一OFF", NORMAL_COLOR, {}}};
 constexpr TwoState kAlarm2Out{
@@ -71,43 +73,90 @@ constexpr TwoState kAlarm2Out{
 constexpr TwoState kDi1{Rule::NonZero, {"DI1 ON", ALARM_COLOR, {}}, {"DI1 OFF", NORMAL_COLOR, {}}};
 constexpr TwoState kDi2{Rule::NonZero, {"DI2 ON", ALARM_COLOR, {}}, {"DI2 OFF", NORMAL_COLOR, {}}};
 
-// Status inputs 5 to 8 (sensor faults) show only while their input is 1.
+// The sensor faults show only while their input is 1.
 constexpr Look kHidden{nullptr, {}, false};
 constexpr TwoState kPv1Open{Rule::EqualsOne, {"PV1开路", ALARM_COLOR, true}, kHidden};
 constexpr TwoState kPv1Short{Rule::EqualsOne, {"PV1短路", ALARM_COLOR, true}, kHidden};
 constexpr TwoState kPv2Open{Rule::EqualsOne, {"PV2开路", ALARM_COLOR, true}, kHidden};
 constexpr TwoState kPv2Short{Rule::EqualsOne, {"PV2短路", ALARM_COLOR, true}, kHidden};
 
-using S = Source;
+// Where the poller keeps each block that the panel shows.
+constexpr Image kProcessValueImage{&regmap::kProcessValues, PVarr, {}};
+constexpr Image kActivePidImage{&regmap::kActivePid, {}, In3X33};
+constexpr Image kProgramStatusImage{&regmap::kProgramStatus, {}, In3X4097};
+constexpr Image kOperatorImage{&regmap::kOperatorRegisters, Hold4XVal, {}};
+constexpr Image kPidParameterImage{&regmap::kPidParameters, Hold4353Val, {}};
+constexpr Image kModeCoilImage{&regmap::kModeCoils, {}, CoilSt, &ModeCoilsFailed};
+constexpr Image kStatusInputImage{&regmap::kStatusInputs, {}, DinSt, &StatusInputsFailed};
+
+// True when the map names register `number` of `block`.
+consteval bool mapNames(const regmap::Block& block, int32_t number)
+{
+    for (const regmap::Register& r : block.registers)
+        if (r.number == number) return true;
+    return false;
+}
+
+// The labels that show the registers `first` to `last` of the image's
+// block: a run without a gap in the map, inside the image.
+consteval Row run(Array array, const Image& image, std::string_view first, std::string_view last,
+                  Form form)
+{
+    const regmap::Block& block = *image.block;
+    const int32_t from = regmap::named(block, first).number;
+    const int32_t to = regmap::named(block, last).number;
+    if (to < from) throw "a run ends before it begins";
+    for (int32_t n = from; n <= to; ++n)
+        if (!mapNames(block, n)) throw "a run spans a register the map does not name";
+    if (size_t(block.element(to)) >= image.decoded.size() + image.whole.size())
+        throw "a run ends beyond its image";
+    return {array, &image, block.element(from), to - from + 1, form};
+}
+
+consteval Row coded(Array array, const Image& image, std::string_view name,
+                    std::span<const Coded> codes)
+{
+    Row row = run(array, image, name, name, Form::Coded);
+    row.codes = codes;
+    return row;
+}
+
+consteval Row lamp(Array array, const Image& image, std::string_view name, const TwoState& looks)
+{
+    Row row = run(array, image, name, name, Form::TwoState);
+    row.twoState = &looks;
+    return row;
+}
+
 using F = Form;
 
-const Row kRows[] = {
-    {&ssqx::D_3W, 0, 7, S::PVarr, 0, F::Single},
-    {&ssqx::D_3W, 7, 1, S::PVarr, 7, F::Coded, kAlarm1Codes},
-    {&ssqx::D_3W, 8, 1, S::PVarr, 8, F::Coded, kAlarm2Codes},
-    {&ssqx::D_3W, 11, 3, S::PVarr, 11, F::Single},
-    {&ssqx::D3WW, 0, 7, S::In3X33, 0, F::Integer},
-    {&ssqx::D3XX, 0, 1, S::In3X4097, 0, F::Coded, kRunStateCodes},
-    {&ssqx::D3XX, 1, 6, S::In3X4097, 1, F::Integer},
-    {&ssqx::D3XX, 7, 1, S::In3X4097, 7, F::Coded, kWaitStateCodes},
-    {&ssqx::D3XX, 8, 1, S::In3X4097, 8, F::Integer},
-    {&ssqx::D_4W, 1, 3, S::Hold4XVal, 1, F::Single},
-    {&ssqx::D_4W, 5, 2, S::Hold4XVal, 5, F::Single},
-    {&ssqx::D_4W, 7, 1, S::Hold4XVal, 7, F::Coded, kProgramModeCodes},
-    {&ssqx::D3WWP, 0, 16, S::Hold4353Val, 0, F::Single},
-    {&ssqx::D_1RW, 0, 1, S::CoilSt, 0, F::TwoState, {}, &kManual},
-    {&ssqx::D_1RW, 1, 1, S::CoilSt, 1, F::TwoState, {}, &kProgramRun},
-    {&ssqx::D_1RW, 2, 1, S::CoilSt, 2, F::TwoState, {}, &kSv2},
-    {&ssqx::D_1RW, 3, 1, S::CoilSt, 3, F::TwoState, {}, &kStandby},
-    {&ssqx::D_1RW, 6, 1, S::CoilSt, 6, F::TwoState, {}, &kAutoTune},
-    {&ssqx::D_2R, 0, 1, S::DinSt, 0, F::TwoState, {}, &kAlarm1Out},
-    {&ssqx::D_2R, 1, 1, S::DinSt, 1, F::TwoState, {}, &kAlarm2Out},
-    {&ssqx::D_2R, 2, 1, S::DinSt, 2, F::TwoState, {}, &kDi1},
-    {&ssqx::D_2R, 3, 1, S::DinSt, 3, F::TwoState, {}, &kDi2},
-    {&ssqx::D_2R, 4, 1, S::DinSt, 4, F::TwoState, {}, &kPv1Open},
-    {&ssqx::D_2R, 5, 1, S::DinSt, 5, F::TwoState, {}, &kPv1Short},
-    {&ssqx::D_2R, 6, 1, S::DinSt, 6, F::TwoState, {}, &kPv2Open},
-    {&ssqx::D_2R, 7, 1, S::DinSt, 7, F::TwoState, {}, &kPv2Short},
+constexpr Row kRows[] = {
+    run(&ssqx::D_3W, kProcessValueImage, "PV", "SV2", F::Single),
+    coded(&ssqx::D_3W, kProcessValueImage, "Alarm1Type", kAlarm1Codes),
+    coded(&ssqx::D_3W, kProcessValueImage, "Alarm2Type", kAlarm2Codes),
+    run(&ssqx::D_3W, kProcessValueImage, "ValveUpper", "Target", F::Single),
+    run(&ssqx::D3WW, kActivePidImage, "Group", "D2", F::Integer),
+    coded(&ssqx::D3XX, kProgramStatusImage, "RunState", kRunStateCodes),
+    run(&ssqx::D3XX, kProgramStatusImage, "TargetPV", "CyclesDone", F::Integer),
+    coded(&ssqx::D3XX, kProgramStatusImage, "Waiting", kWaitStateCodes),
+    run(&ssqx::D3XX, kProgramStatusImage, "SegmentCycles", "SegmentCycles", F::Integer),
+    run(&ssqx::D_4W, kOperatorImage, "OP", "SV2", F::Single),
+    run(&ssqx::D_4W, kOperatorImage, "SegmentJump", "CurrentCurve", F::Single),
+    coded(&ssqx::D_4W, kOperatorImage, "ProgramCommand", kProgramModeCodes),
+    run(&ssqx::D3WWP, kPidParameterImage, "P1", "OvershootDown", F::Single),
+    lamp(&ssqx::D_1RW, kModeCoilImage, "Manual", kManual),
+    lamp(&ssqx::D_1RW, kModeCoilImage, "ProgramRun", kProgramRun),
+    lamp(&ssqx::D_1RW, kModeCoilImage, "Sv2Selected", kSv2),
+    lamp(&ssqx::D_1RW, kModeCoilImage, "Standby", kStandby),
+    lamp(&ssqx::D_1RW, kModeCoilImage, "AutoTune", kAutoTune),
+    lamp(&ssqx::D_2R, kStatusInputImage, "Alarm1Output", kAlarm1Out),
+    lamp(&ssqx::D_2R, kStatusInputImage, "Alarm2Output", kAlarm2Out),
+    lamp(&ssqx::D_2R, kStatusInputImage, "DI1", kDi1),
+    lamp(&ssqx::D_2R, kStatusInputImage, "DI2", kDi2),
+    lamp(&ssqx::D_2R, kStatusInputImage, "PV1Open", kPv1Open),
+    lamp(&ssqx::D_2R, kStatusInputImage, "PV1Short", kPv1Short),
+    lamp(&ssqx::D_2R, kStatusInputImage, "PV2Open", kPv2Open),
+    lamp(&ssqx::D_2R, kStatusInputImage, "PV2Short", kPv2Short),
 };
 
 } // namespace
@@ -128,6 +177,19 @@ const Coded* findCode(std::span<const Coded> codes, double value)
 std::span<const Row> rows()
 {
     return kRows;
+}
+
+double valueOf(const Row& row, int i)
+{
+    const auto k = size_t(row.index + i);
+    const Image& image = *row.image;
+    if (image.decoded.empty()) return image.whole[k];
+    return image.decoded[k];
+}
+
+bool known(const Row& row)
+{
+    return !row.image->failed || !*row.image->failed;
 }
 
 std::vector<std::string_view> textsOf(Array array, int index)

@@ -1,7 +1,7 @@
 #pragma once
-// The status panel of the main window as data: which poll-image element each
-// value label shows, in which text form, and the code tables of the coded
-// labels. RefreshStatus (ssqx) walks these tables in order.
+// The status panel of the main window as data: which register of the map
+// each value label shows, in which text form, and the code tables of the
+// coded labels. RefreshStatus (ssqx) walks these tables in order.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -12,6 +12,10 @@
 class QLabel;
 class ssqx;
 template <class T> class ControlArray;
+
+namespace regmap {
+struct Block;
+}
 
 namespace status {
 
@@ -26,8 +30,16 @@ inline constexpr Rgb UNKNOWN_COLOR = 0xD0D0D0;
 // A label array of the panel: the main window's member.
 using Array = ControlArray<QLabel> ssqx::*;
 
-// The poll-image arrays the panel reads.
-enum class Source { PVarr, In3X33, In3X4097, Hold4XVal, Hold4353Val, CoilSt, DinSt };
+// Where the poller keeps a block that the panel shows: decoded to single or
+// as whole numbers (bits as 0/1), element k holding register
+// block->first + k. For bits, `failed` tells whether their last read gave
+// no byte.
+struct Image {
+    const regmap::Block* block;
+    std::span<const float> decoded;
+    std::span<const int32_t> whole;
+    const bool* failed = nullptr;
+};
 
 // What a listed code shows; a colour of nullopt leaves the label's colour as it is.
 struct Coded {
@@ -53,14 +65,15 @@ struct TwoState {
 
 enum class Form { Single, Integer, Coded, TwoState };
 
-// `count` consecutive labels from `index`, showing consecutive elements from
-// `element`. Coded rows name their code table, two-state rows their looks.
+// `count` consecutive labels of `array` from `index`, showing consecutive
+// registers of the image's block: label k of a panel array shows element k
+// of its image. The rows are made from register names, so both numbers come
+// from the map. Coded rows name their code table, two-state rows their looks.
 struct Row {
     Array array;
+    const Image* image;
     int index;
     int count;
-    Source source;
-    int element;
     Form form;
     std::span<const Coded> codes = {};
     const TwoState* twoState = nullptr;
@@ -72,6 +85,12 @@ const Coded* findCode(std::span<const Coded> codes, double value);
 
 // The rows of RefreshStatus, in the order they are applied.
 std::span<const Row> rows();
+
+// The value that label row.index + i shows, widened without loss.
+double valueOf(const Row& row, int i);
+
+// False while the last read of the row's bits gave no byte.
+bool known(const Row& row);
 
 // Every text that RefreshStatus can give the label array(index): the texts of
 // its code table or of its two looks, or for a number the widest texts of its

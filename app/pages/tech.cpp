@@ -372,24 +372,6 @@ void Tech::takeSettings()
 
 // ---------------------------------------------------------------- segment table
 
-std::array<int32_t, 61>& Tech::segmentField(int col)
-{
-    switch (col) {
-    case 1:
-        return SegTemp;
-    case 2:
-        return SegTime;
-    case 3:
-        return SegIO;
-    case 4:
-        return SegPidGroup;
-    case 5:
-        return SegLimitGroup;
-    default:
-        return SegNAlm;
-    }
-}
-
 void Tech::Command1A_Click()
 {
     constexpr int32_t count = regmap::kSegmentReadCount;
@@ -405,13 +387,13 @@ void Tech::Command1A_Click()
 void Tech::takeSegments()
 {
     // Without a scaling a temperature keeps its last value.
-    const auto columns = tech_layout::segmentColumns();
     for (int s = 1; s <= tech_layout::kSegments; ++s)
-        for (int col = 1; col < tech_layout::kGridCols; ++col) {
-            const regmap::Register& field = *columns[col - 1].field;
+        for (const auto& column : tech_layout::segmentColumns()) {
+            const regmap::Register& field = *column.field;
             const int32_t raw =
                 SegmentBuf[1 + kSegmentBlock.at(s, field).number - kSegmentBlock.first];
-            if (const auto whole = wholeValue(field.coding, raw)) segmentField(col)[s] = *whole;
+            if (const auto whole = wholeValue(field.coding, raw))
+                (this->*column.values)[s] = *whole;
         }
     setMousePointer(MousePointer::Default);
 }
@@ -440,7 +422,7 @@ void Tech::Text1_KeyPress(int& KeyAscii)
                       EditCol <= static_cast<int>(columns.size());
     if (cell) {
         const auto& column = columns[EditCol - 1];
-        int32_t& field = segmentField(EditCol)[EditRow];
+        int32_t& field = (this->*column.values)[EditRow];
         if (commitCellEntry(Text1->text(), kSegmentBlock.at(EditRow, *column.field), field))
             // The cell shows the copy at once, as the next refresh would.
             Flxg->setTextMatrix(EditRow, EditCol, integerText(field));
@@ -459,13 +441,14 @@ void Tech::Timer1_Timer()
 
     const int curve = regmap::kOperatorRegisters.element(kCurrentCurve.number);
     D_4W(curve).setText(singleText(Hold4XVal[curve]));
-    for (int k = 0; k < static_cast<int>(std::size(kSettings)); ++k)
-        Label3(k).setText(integerText(SettingsBuf[k]));
+    for (const Setting& row : kSettings)
+        Label3(row.k()).setText(integerText(SettingsBuf[size_t(row.k())]));
 
     for (int s = 1; s <= tech_layout::kSegments; ++s) {
         Flxg->setTextMatrix(s, 0, integerText(s));
-        for (int col = 1; col < tech_layout::kGridCols; ++col)
-            Flxg->setTextMatrix(s, col, integerText(segmentField(col)[s]));
+        int col = 1;
+        for (const auto& column : tech_layout::segmentColumns())
+            Flxg->setTextMatrix(s, col++, integerText((this->*column.values)[s]));
     }
 
     drawPreview();

@@ -121,7 +121,6 @@ private:
     void setUpPreview();
     void drawPreview();
     void computePreviewScale();
-    std::array<int32_t, 61>& segmentField(int col);
 
     layout_table::Controls controls_;
     Canvas* canvas_ = nullptr;

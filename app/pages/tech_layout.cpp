@@ -1,5 +1,7 @@
 #include "pages/tech_layout.h"
 
+#include "pages/tech.h"
+
 namespace tech_layout {
 namespace {
 
@@ -23,9 +25,14 @@ consteval const regmap::Register* field(std::string_view name)
 }
 
 constexpr SegmentColumn kColumns[] = {
-    {"温度", field("Temperature")}, {"时间", field("Time")},         {"IO状态 ", field("IO")},
-    {"PID组", field("PidGroup")},   {"限幅组", field("LimitGroup")}, {"NAlm", field("NAlm")},
+    {"温度", field("Temperature"), &Tech::SegTemp},
+    {"时间", field("Time"), &Tech::SegTime},
+    {"IO状态 ", field("IO"), &Tech::SegIO},
+    {"PID组", field("PidGroup"), &Tech::SegPidGroup},
+    {"限幅组", field("LimitGroup"), &Tech::SegLimitGroup},
+    {"NAlm", field("NAlm"), &Tech::SegNAlm},
 };
+static_assert(std::size(kColumns) + 1 == kGridCols);
 
 constexpr int kColumnWidths[kGridCols] = {550, 750, 750, 800, 750, 800, 750};
 

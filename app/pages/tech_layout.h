@@ -5,9 +5,12 @@
 #include "core/register_map.h"
 #include "platform/placement.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
+
+class Tech;
 
 namespace tech_layout {
 
@@ -113,10 +116,12 @@ inline constexpr List kLists[] = {
     {"CB4", kStartValues}, {"CB5", kEndOutputs}, {"CB6", kThirdRow},
 };
 
-// Column c (1..6) of the segment grid: a field of each segment.
+// Column c (1..6) of the segment grid: a field of each segment, which the
+// page keeps in `values` (element s for segment s).
 struct SegmentColumn {
     const char* header;
     const regmap::Register* field;
+    std::array<int32_t, 61> Tech::*values;
 };
 
 inline constexpr int kSegments = regmap::kCurveSegments.groups;

@@ -3,7 +3,10 @@
 #include "pages/tech.h"
 
 #include "core/numbers.h"
+#include "core/register_map.h"
 #include "core/state.h"
+
+#include <string_view>
 
 namespace {
 
@@ -34,6 +37,17 @@ void penLine(Canvas& canvas, double x1, double y1, double x2, double y2)
 {
     canvas.line(x1, y1, x2, y2, canvas.foreColor());
 }
+
+consteval int elementOf(const regmap::Block& block, std::string_view name)
+{
+    return block.element(regmap::named(block, name).number);
+}
+
+// The curve starts from the set value when its start-value setting is not 0,
+// from the measured value otherwise.
+constexpr int kStartValueSetting = elementOf(regmap::kCurveSettings, "StartValue");
+constexpr int kSetValue = elementOf(regmap::kProcessValues, "SV");
+constexpr int kMeasuredValue = elementOf(regmap::kProcessValues, "PV");
 
 // A 16-bit field keeps its value when the new one does not fit.
 void store16(int16_t& field, int64_t value)
@@ -110,7 +124,8 @@ void Tech::DrawCurve()
 // uses: after a change the preview takes its final form in the second tick.
 void Tech::computePreviewScale()
 {
-    if (const auto start = roundHalfEven<int32_t>(SettingsBuf[6] != 0 ? PVarr[2] : PVarr[0]))
+    if (const auto start = roundHalfEven<int32_t>(
+            SettingsBuf[kStartValueSetting] != 0 ? PVarr[kSetValue] : PVarr[kMeasuredValue]))
         SegTemp[0] = *start;
     store16(CurveMaxTemp, SegTemp[1]);
     store16(CurveMinTemp, SegTemp[1]);

@@ -4,13 +4,21 @@
 #include "core/numbers.h"
 #include "core/state.h"
 #include "platform/utf8.h"
+#include "record/recording.h"
 #include "trend/value_names.h"
+
+#include <tuple>
 
 namespace {
 
 constexpr int kClientWidth = 14220, kClientHeight = 10020;
 constexpr TwipsRect kChartArea{60, 1215, 14100, 8745};
 constexpr QRgb kValueColour = 0xFFFFC0FF;
+
+// The recorded values shown beside the chart, PV to SV1: label k shows
+// channel k, as the chart's read-out fills them.
+constexpr int kShownChannels = recordedChannel("SV1") + 1;
+static_assert(kShownChannels == std::tuple_size_v<decltype(trend::TrendHost::values)>);
 
 } // namespace
 
@@ -23,7 +31,7 @@ lsqx::lsqx()
     title.setPointSize(16);
     title.setBold(true);
     Label12->setFont(title);
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < kShownChannels; ++k) {
         const int x = 60 + k * 2060;
         Label1.add(k,
                    addControl<QLabel>(this, {x, 645, 800, 420}, qs(trend::kValueNames[size_t(k)])));
@@ -41,15 +49,16 @@ lsqx::lsqx()
     MainTrend::setNoticeLook(Label14);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
-    trend = std::make_unique<trend::TrendPanel>(
-        trend::kSlowTrend,
-        trend::TrendHost{this,
-                         &Timer1,
-                         &Label2(9),
-                         &Label2(10),
-                         {&D_3W(0), &D_3W(1), &D_3W(2), &D_3W(3), &D_3W(4), &D_3W(5)},
-                         kChartArea,
-                         Label14});
+    trend::TrendHost host{.window = this,
+                          .Timer1 = &Timer1,
+                          .clockDate = &Label2(9),
+                          .clockTime = &Label2(10),
+                          .values = {},
+                          .area = kChartArea,
+                          .notRecording = Label14};
+    for (int k = 0; k < kShownChannels; ++k)
+        host.values[size_t(k)] = &D_3W(k);
+    trend = std::make_unique<trend::TrendPanel>(trend::kSlowTrend, host);
     setKeyPreview(true);
     centerOnScreen(this);
 }
@@ -82,8 +91,8 @@ void lsqx::Command1_Click()
 void lsqx::Timer1_Timer()
 {
     trend->liveStep();
-    for (int k = 0; k < 6; ++k)
-        D_3W(k).setText(singleText(PVarr[k]));
+    for (int k = 0; k < kShownChannels; ++k)
+        D_3W(k).setText(singleText(PVarr[pollElement(size_t(k))]));
 }
 
 void lsqx::Timer3_Timer()
