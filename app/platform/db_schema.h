@@ -5,12 +5,10 @@
 // order or the index changes only together with a way to open those files.
 //
 // Statements are in SQLite's own dialect and take their values bound (?1,
-// ?2): no text is made from a value, but for the recorder's record select,
-// whose text the station has always sent with the id in its digits.
+// ?2): no text is made from a value.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace schema {
@@ -79,9 +77,9 @@ struct Ring {
     int newestColumn;
     // How the trend windows' selects and vextral-export name the table.
     std::string_view shownName;
-    // The recorder's select of the row of one id, which a record overwrites
-    // or adds; the id follows in decimal digits (recordQuery).
-    std::string_view recordQueryHead;
+    // The recorder's select of the row of id ?1, row id first, which a
+    // record overwrites or adds.
+    Statement record;
     // The ids from min(?1, ?2) to max(?1, ?2), in time order.
     Statement block;
     // The ids outside that span, in time order: a block across the ring's end.
@@ -101,7 +99,7 @@ inline constexpr Ring kFastRing{
     .idColumn = "w_id",
     .newestColumn = 0,
     .shownName = "pv_data",
-    .recordQueryHead = "select _rowid_, * from  pv_data where w_id=",
+    .record = {"select _rowid_, * from  pv_data where w_id=?1", "pv_data", true},
     .block = {"select * from  pv_data where w_id  between min(?1, ?2) and max(?1, ?2) "
               "order by w_date,w_time",
               "pv_data", false},
@@ -119,7 +117,7 @@ inline constexpr Ring kSlowRing{
     .idColumn = "lw_id",
     .newestColumn = 2,
     .shownName = "lpv_wdjl",
-    .recordQueryHead = "select _rowid_, * from  Lpv_wdjl   Where lw_id = ",
+    .record = {"select _rowid_, * from  Lpv_wdjl   Where lw_id = ?1", "Lpv_wdjl", true},
     .block = {"select * from  lpv_wdjl where lw_id  between min(?1, ?2) and max(?1, ?2) "
               "order by w_date,w_time",
               "lpv_wdjl", false},
@@ -131,9 +129,5 @@ inline constexpr Ring kSlowRing{
     .lapUpTo = {"select * from lpv_wdjl where lw_id <= ?1 order by lw_id", "lpv_wdjl", false},
     .columns = {"select * from lpv_wdjl limit 0", "lpv_wdjl", false},
 };
-
-// The recorder's select of the row `id` of `ring`, with the row id first.
-// The id is a whole number, so its digits can carry nothing but the id.
-std::string recordQuery(const Ring& ring, int32_t id);
 
 } // namespace schema

@@ -140,8 +140,7 @@ std::string mscom::writeRecord(const Ring& ring)
     *ring.lastTime = now.time;
     *ring.lastDate = now.date;
 
-    const std::string query = schema::recordQuery(ring.tables, id);
-    recordset.open({query, ring.tables.table, true});
+    recordset.open(ring.tables.record, {id});
     std::string fault;
     if (!hasRecordColumns(ring)) {
         fault = std::string(ring.tables.table) + " lacks columns";

@@ -31,11 +31,6 @@ void setCaption(QLabel* label, const QString& text)
     if (label) label->setText(text);
 }
 
-QString fromView(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // A value column of the current row: no value for a NULL, `otherwise` when
 // the field cannot be read.
 float recordValue(const DbRecordset& rs, int column, float otherwise)
@@ -85,17 +80,6 @@ TrendChart::HistoryBlock TrendChart::historyBlock()
     // the oldest ones below 65500.
     WinStart = ID_RING - (WinSpan - WinEnd);
     return {true, WinEnd + 1, WinStart};
-}
-
-QString TrendChart::historyQuery()
-{
-    const HistoryBlock block = historyBlock();
-    return QStringLiteral("select * from  %1 where %2%3 between %4 and %5 order by w_date,w_time%6")
-        .arg(fromView(kind_.ring->shownName), fromView(kind_.ring->idColumn),
-             block.wraps ? " not" : " ")
-        .arg(block.first)
-        .arg(block.second)
-        .arg(block.wraps ? " " : "");
 }
 
 void TrendChart::LoadHistory(DbRecordset& rs)

@@ -74,9 +74,6 @@ public:
         int32_t first, second;
     };
     HistoryBlock historyBlock();
-    // That block as a select in the original engine's dialect, as the text
-    // form of a recordset takes it; the chart itself binds its bounds.
-    QString historyQuery();
     // Loads that block through `rs` into points 1..WinSpan in time order,
     // marks the gaps and sets the clock labels to the first point shown.
     // Fewer rows than WinSpan fill the last points, the newest at WinSpan. A

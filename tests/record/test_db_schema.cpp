@@ -70,10 +70,8 @@ TEST(DbSchema, RecorderStatementsCanBeWrittenBack)
     DbRecordset rs;
     rs.setConnection(&connection);
 
-    EXPECT_EQ(schema::recordQuery(schema::kSlowRing, 2),
-              "select _rowid_, * from  Lpv_wdjl   Where lw_id = 2");
-    const std::string query = schema::recordQuery(schema::kSlowRing, 2);
-    ASSERT_TRUE(rs.open({query, schema::kSlowRing.table, true}));
+    EXPECT_EQ(schema::kSlowRing.record.text, "select _rowid_, * from  Lpv_wdjl   Where lw_id = ?1");
+    ASSERT_TRUE(rs.open(schema::kSlowRing.record, {2}));
     EXPECT_EQ(rs.fieldCount(), 11);
     EXPECT_EQ(rs.recordCount(), 1);
     ASSERT_TRUE(rs.setFieldSingle(schema::kFirstValueColumn, 42.5f));

@@ -59,7 +59,7 @@ TEST_F(Recorder, FirstTickWritesBothRowsWithTheLiveValues)
 }
 
 // The statements that run on the recorder's connection, in their order: a
-// select as the recorder sent it (without the row id the layer adds), a
+// select with its values in place (without the row id the layer adds), a
 // write as "write" and its table.
 class StatementLog {
 public:
@@ -70,9 +70,12 @@ public:
     std::vector<std::string> take() { return std::exchange(texts_, {}); }
 
 private:
-    static int onStatement(unsigned, void* self, void*, void* sql)
+    // The text with its bound values in place, as the recorder once sent it.
+    static int onStatement(unsigned, void* self, void* statement, void*)
     {
-        std::string text = static_cast<const char*>(sql);
+        char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+        std::string text = expanded ? expanded : "";
+        sqlite3_free(expanded);
         if (const size_t at = text.find("_rowid_, "); text.starts_with("select") && at < 16)
             text.erase(at, 9);
         else if (const size_t q = text.find('"'); !text.starts_with("select"))

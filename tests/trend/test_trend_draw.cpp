@@ -386,31 +386,31 @@ TEST(TrendDraw, ClearPointsLeavesPoint322AndSetZoomIgnoresBadLevels)
     EXPECT_EQ(f.chart.FirstIdx, 60);
 }
 
-TEST(TrendDraw, HistoryQueriesAndTheirBounds)
+// The block of ids a page reads: its bounds as the select takes them, in
+// either order, and whether it lies across the end of the ring.
+TEST(TrendDraw, HistoryBlocksAndTheirBounds)
 {
     const struct {
         const TrendKind* kind;
         int32_t end, span, start;
-        const char* query;
+        bool wraps;
+        int32_t first, second;
     } rows[] = {
-        {&kFastTrend, 1000, 241, 759,
-         "select * from  pv_data where w_id  between 1000 and 760 order by w_date,w_time"},
-        {&kFastTrend, 241, 241, 0,
-         "select * from  pv_data where w_id  between 241 and 1 order by w_date,w_time"},
-        {&kFastTrend, 100, 241, 65359,
-         "select * from  pv_data where w_id not between 101 and 65359 order by w_date,w_time "},
-        {&kFastTrend, 0, 241, 65259,
-         "select * from  pv_data where w_id not between 1 and 65259 order by w_date,w_time "},
-        {&kSlowTrend, 5000, 321, 4679,
-         "select * from  lpv_wdjl where lw_id  between 5000 and 4680 order by w_date,w_time"},
-        {&kSlowTrend, -60, 321, 65119,
-         "select * from  lpv_wdjl where lw_id not between -59 and 65119 order by w_date,w_time "},
+        {&kFastTrend, 1000, 241, 759, false, 1000, 760},
+        {&kFastTrend, 241, 241, 0, false, 241, 1},
+        {&kFastTrend, 100, 241, 65359, true, 101, 65359},
+        {&kFastTrend, 0, 241, 65259, true, 1, 65259},
+        {&kSlowTrend, 5000, 321, 4679, false, 5000, 4680},
+        {&kSlowTrend, -60, 321, 65119, true, -59, 65119},
     };
     for (const auto& row : rows) {
         TrendChart chart(*row.kind);
         chart.WinEnd = row.end;
         chart.WinSpan = row.span;
-        EXPECT_EQ(chart.historyQuery().toStdString(), row.query);
+        const TrendChart::HistoryBlock block = chart.historyBlock();
+        EXPECT_EQ(block.wraps, row.wraps) << row.end;
+        EXPECT_EQ(block.first, row.first) << row.end;
+        EXPECT_EQ(block.second, row.second) << row.end;
         EXPECT_EQ(chart.WinStart, row.start) << row.end;
     }
 }
