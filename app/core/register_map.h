@@ -2,8 +2,9 @@
 // stated once: every block with its first register and the count one read
 // takes, and every register that the poller decodes or a window shows or
 // writes, with its number, coding, range and name. Numbers are the 1-based
-// reference numbers the link takes; the poller, the pages and the main
-// window's commands read them from here. The tests do not: the numbers they
+// reference numbers the link takes; the poller, the pages, the
+// configuration window, the main window's status panel and commands, the
+// recorder and the trend windows read them from here. The tests do not: the numbers they
 // expect are the controller's own, written out, so that a slip in this map
 // shows as a failing test.
 #pragma once

@@ -79,7 +79,9 @@ int labelPoint(int j, int zoom, int firstIdx);
 // and 8 show it (k = 1, 2 for one-second records, 10, 20 for ten-second ones).
 RecordStamp liveLabelStamp(RecordStamp last, int zoom, int k);
 
-// Value of Y-axis label k (0 at the bottom .. 6 at the top).
+// The labels of each Y axis, one at every grid line from the bottom up.
+inline constexpr int kYAxisLabels = 7;
+// Value of Y-axis label k (0 at the bottom .. kYAxisLabels - 1 at the top).
 int32_t yAxisLabel(int k, int ySpan, int yMin);
 
 // Point under the ruler cursor at slider value v.

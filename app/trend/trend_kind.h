@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/db_schema.h"
+#include "trend/trend_axis.h"
 
 #include <array>
 
@@ -20,10 +21,10 @@ struct TrendKind {
     // starts this many twips below the base line.
     double fixedOffset;
     // Texts.
-    const char* rangeCaption;                 // Label11, beside the Y-axis labels
-    std::array<const char*, 7> percentLabels; // Label6(0..6), bottom to top
-    const char* yMaxCaption;                  // Label9
-    const char* yMinCaption;                  // Label10
+    const char* rangeCaption;                            // Label11, beside the Y-axis labels
+    std::array<const char*, kYAxisLabels> percentLabels; // Label6(0..6), bottom to top
+    const char* yMaxCaption;                             // Label9
+    const char* yMinCaption;                             // Label10
     // Command4, Command3, Command2, Command5, Command6, Command7, Command8: F1 to F7.
     std::array<const char*, 7> keyCaptions;
     // The Y-range editor is hidden at design and after each accepted range.

@@ -123,7 +123,7 @@ void TrendView::buildAxisLabels()
         label->setObjectName(QStringLiteral("%1(%2)").arg(name).arg(index));
         return label;
     };
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < kYAxisLabels; ++k) {
         add(Label5, "Label5", k, {0, axisLabelTop(k), kSideWidth - 60, 270},
             Qt::AlignRight | Qt::AlignVCenter);
         add(Label6, "Label6", k, {kPlotLeft + kPlotWidth + 60, axisLabelTop(k), kSideWidth, 270},
@@ -249,7 +249,7 @@ void TrendView::showLiveColours()
 
 void TrendView::showYAxis()
 {
-    for (int k = 0; k < 7; ++k)
+    for (int k = 0; k < kYAxisLabels; ++k)
         Label5(k).setText(integerText(yAxisLabel(k, YSpan, YMin)));
 }
 
