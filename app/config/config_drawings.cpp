@@ -65,6 +65,27 @@ void arrow(QPainter& p, QPointF from, QPointF to)
     p.fillPath(head, p.pen().color());
 }
 
+// The heights of the sensor-switch drawing, top to bottom.
+struct SwitchBands {
+    double top, upper, lower, bottom;
+};
+
+// Right of the curve, from `legend` to `width`: which sensor each band uses,
+// in the colour the curve has there.
+void drawSwitchLegend(QPainter& p, double width, double legend, const SwitchBands& b)
+{
+    p.setFont(fontOf(190));
+    p.setPen(kRed);
+    text(p, {legend, b.top, width - legend, b.upper - b.top}, "高于上切换点：\n使用辅助输入 PV2",
+         Qt::AlignLeft | Qt::AlignVCenter);
+    p.setPen(kInk);
+    text(p, {legend, b.upper, width - legend, b.lower - b.upper},
+         "两切换点之间：\n保持正在使用的传感器", Qt::AlignLeft | Qt::AlignVCenter);
+    p.setPen(kBlue);
+    text(p, {legend, b.lower, width - legend, b.bottom - b.lower}, "低于下切换点：\n使用主输入 PV1",
+         Qt::AlignLeft | Qt::AlignVCenter);
+}
+
 // PV over time rising through the upper switch point and falling back
 // through the lower one; the curve is drawn in the colour of the sensor in
 // use, so the band between the points keeps whichever was in use.
@@ -107,17 +128,7 @@ void drawSensorSwitch(QPainter& p, QSizeF size)
     segment(fUp, fDown, kRed);
     segment(fDown, 0.98, kBlue);
 
-    p.setFont(fontOf(190));
-    const double legend = right + 300;
-    p.setPen(kRed);
-    text(p, {legend, top, size.width() - legend, upper - top}, "高于上切换点：\n使用辅助输入 PV2",
-         Qt::AlignLeft | Qt::AlignVCenter);
-    p.setPen(kInk);
-    text(p, {legend, upper, size.width() - legend, lower - upper},
-         "两切换点之间：\n保持正在使用的传感器", Qt::AlignLeft | Qt::AlignVCenter);
-    p.setPen(kBlue);
-    text(p, {legend, lower, size.width() - legend, bottom - lower},
-         "低于下切换点：\n使用主输入 PV1", Qt::AlignLeft | Qt::AlignVCenter);
+    drawSwitchLegend(p, size.width(), right + 300, {top, upper, lower, bottom});
 }
 
 struct TerminalGroup {

@@ -201,6 +201,22 @@ void Tech::buildSettings()
     }
 }
 
+// A value shows as every value does; Label6 stands right of its list.
+QLabel* Tech::createLabel(Kind kind, std::string_view name, const QString& caption,
+                          std::uint32_t back, QWidget* parent)
+{
+    auto* label = new QLabel(caption, parent);
+    if (kind == Kind::Value) {
+        setValueLook(label);
+    } else if (name == "Label6") {
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    } else {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    if (back) setBackColor(label, QColor::fromRgb(back));
+    return label;
+}
+
 // Creates a control with its design caption and colour.
 QWidget* Tech::create(Kind kind, std::string_view name, const QString& caption, std::uint32_t back,
                       QWidget* parent)
@@ -212,18 +228,8 @@ QWidget* Tech::create(Kind kind, std::string_view name, const QString& caption, 
         return frame;
     }
     case Kind::Label:
-    case Kind::Value: {
-        auto* label = new QLabel(caption, parent);
-        if (kind == Kind::Value) {
-            setValueLook(label);
-        } else if (name == "Label6") {
-            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        } else {
-            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        }
-        if (back) setBackColor(label, QColor::fromRgb(back));
-        return label;
-    }
+    case Kind::Value:
+        return createLabel(kind, name, caption, back, parent);
     case Kind::Button:
         return new QPushButton(caption, parent);
     case Kind::Combo:

@@ -114,6 +114,8 @@ private:
     void build();
     QWidget* create(tech_layout::Kind kind, std::string_view name, const QString& caption,
                     std::uint32_t back, QWidget* parent);
+    static QLabel* createLabel(tech_layout::Kind kind, std::string_view name,
+                               const QString& caption, std::uint32_t back, QWidget* parent);
     void buildSettings();
     void connectHandlers();
     void setUpGrid();

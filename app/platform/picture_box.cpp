@@ -7,15 +7,18 @@
 
 namespace {
 
+bool isFinite(const QPointF& p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
 // Cuts the segment p-q to the rectangle r (Liang-Barsky). Returns false when
 // nothing of it lies inside or an end is not a number. Keeps the rasteriser's
 // work to what can be seen, whatever the coordinates. A cut end is put exactly on the edge that cut
 // it: interpolating between far-off ends would lose the precision the plot needs.
 bool clipSegment(QPointF& p, QPointF& q, const QRectF& r)
 {
-    if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(q.x()) ||
-        !std::isfinite(q.y()))
-        return false;
+    if (!isFinite(p) || !isFinite(q)) return false;
     const double dx = q.x() - p.x(), dy = q.y() - p.y();
     struct Edge {
         double den, num, at;
