@@ -206,11 +206,8 @@ QWidget* ssqx::create(const ssqx_layout::Placement& place, int i, QWidget* paren
 {
     const QString caption = QString::fromUtf8(ssqx_layout::captionOf(place, i));
     switch (place.kind) {
-    case Kind::Frame: {
-        auto* frame = new Frame(parent);
-        frame->setTitle(caption);
-        return frame;
-    }
+    case Kind::Frame:
+        return new Frame(caption, parent);
     case Kind::Label:
     case Kind::Value:
     case Kind::BigValue:

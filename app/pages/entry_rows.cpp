@@ -49,8 +49,7 @@ void RegisterLabel::show(QLabel* label, ParamCoding coding, int32_t raw)
 
 Frame* addGroup(QWidget* window, const TwipsRect& rect, const QString& caption)
 {
-    auto* frame = new Frame(window);
-    frame->setTitle(caption);
+    auto* frame = new Frame(caption, window);
     placeTwips(frame, rect);
     return frame;
 }

@@ -222,11 +222,8 @@ QWidget* Tech::create(Kind kind, std::string_view name, const QString& caption, 
                       QWidget* parent)
 {
     switch (kind) {
-    case Kind::Frame: {
-        auto* frame = new Frame(parent);
-        frame->setTitle(caption);
-        return frame;
-    }
+    case Kind::Frame:
+        return new Frame(caption, parent);
     case Kind::Label:
     case Kind::Value:
         return createLabel(kind, name, caption, back, parent);

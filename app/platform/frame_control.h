@@ -8,6 +8,7 @@
 class Frame : public QGroupBox {
 public:
     explicit Frame(QWidget* parent = nullptr) : QGroupBox(parent) {}
+    Frame(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
 
 protected:
     void paintEvent(QPaintEvent* event) override;
