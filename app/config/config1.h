@@ -34,9 +34,9 @@ public:
 
     // " Esc 返回": back to the main window.
     void Command11_Click();
-    // The read cycle: the configuration block's reads, each read's rows
-    // shown after it, a yield to pending events between them. A window
-    // closed during a yield ends the cycle there.
+    // The read cycle: the configuration block's reads, each asked when the
+    // one before is done and its rows shown then. A window unloaded
+    // meanwhile ends the cycle there.
     void Timer1_Timer();
     // "DOWN" of parameter Index: its entry converted by its register's
     // coding and written; nothing when the conversion gives no value. A

@@ -39,23 +39,23 @@ void decodeInPlace(std::span<int32_t> values, const regmap::Block& block)
 }
 
 // How each read of a cycle goes on the line: a counted read of its block,
-// or a 16-bit bit read from the first bit.
+// or a 16-bit bit read from its block's first bit.
 struct PollReadRow {
     PollRead what;
     int32_t (ControllerLink::*counted)(int32_t, int32_t, int32_t, int32_t, int32_t*);
     int32_t (ControllerLink::*bits)(int32_t, int32_t, int32_t, int32_t*);
-    const regmap::Block* block;
+    const regmap::Block& block;
 };
 using CL = ControllerLink;
 constexpr PollReadRow kPollReads[] = {
-    {PollRead::Scaling, &CL::Get_4X_DX, nullptr, &regmap::kScalingBlock},
-    {PollRead::ProcessValues, &CL::Get_3X_DX, nullptr, &regmap::kProcessValues},
-    {PollRead::ActivePid, &CL::Get_3X_DX, nullptr, &regmap::kActivePid},
-    {PollRead::ProgramStatus, &CL::Get_3X_DX, nullptr, &regmap::kProgramStatus},
-    {PollRead::OperatorRegisters, &CL::Get_4X_DX, nullptr, &regmap::kOperatorRegisters},
-    {PollRead::PidParameters, &CL::Get_4X_DX, nullptr, &regmap::kPidParameters},
-    {PollRead::StatusInputs, nullptr, &CL::Get_1X_B16, nullptr},
-    {PollRead::ModeCoils, nullptr, &CL::Get_0X_B16, nullptr},
+    {PollRead::Scaling, &CL::Get_4X_DX, nullptr, regmap::kScalingBlock},
+    {PollRead::ProcessValues, &CL::Get_3X_DX, nullptr, regmap::kProcessValues},
+    {PollRead::ActivePid, &CL::Get_3X_DX, nullptr, regmap::kActivePid},
+    {PollRead::ProgramStatus, &CL::Get_3X_DX, nullptr, regmap::kProgramStatus},
+    {PollRead::OperatorRegisters, &CL::Get_4X_DX, nullptr, regmap::kOperatorRegisters},
+    {PollRead::PidParameters, &CL::Get_4X_DX, nullptr, regmap::kPidParameters},
+    {PollRead::StatusInputs, nullptr, &CL::Get_1X_B16, regmap::kStatusInputs},
+    {PollRead::ModeCoils, nullptr, &CL::Get_0X_B16, regmap::kModeCoils},
 };
 // The reads of every cycle, after the scheduled scaling read.
 constexpr std::span<const PollReadRow> kCycleReads{kPollReads + 1, std::size(kPollReads) - 1};
@@ -71,9 +71,9 @@ PollCycle::Reading& PollCycle::read(LinkService::Line& line, PollRead what)
 {
     const PollReadRow& row = rowOf(what);
     Reading& r = readings.emplace_back(Reading{what});
-    r.result = row.block ? (line.link.*row.counted)(port, slave, row.block->first, row.block->count,
-                                                    r.values.data())
-                         : (line.link.*row.bits)(port, slave, regmap::kFirstBit, r.values.data());
+    r.result = row.counted ? (line.link.*row.counted)(port, slave, row.block.first, row.block.count,
+                                                      r.values.data())
+                           : (line.link.*row.bits)(port, slave, row.block.first, r.values.data());
     anyAnswered_ = anyAnswered_ || r.answered();
     return r;
 }

@@ -1,7 +1,5 @@
 #include "platform/events.h"
 
-#include <QCoreApplication>
-
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -21,11 +19,6 @@ std::vector<std::function<void()>>& endSteps()
 }
 
 } // namespace
-
-void yieldEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
 
 void atProgramEnd(std::function<void()> step)
 {

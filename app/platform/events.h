@@ -3,11 +3,6 @@
 
 #include <functional>
 
-// Dispatches every pending event of every window (clicks, keys, ticks of
-// other timers) and returns. Windows being unloaded meanwhile stay alive
-// until their running ticks end.
-void yieldEvents();
-
 // Ends the program at once, without unloading any window or running any
 // handler but the steps set by atProgramEnd. Tests install their own
 // handler to see the end without it.

@@ -3,7 +3,7 @@
 //
 // Timer and Form (form.h) are one unit and know each other: an unload stops
 // the window's timers, and a window that unloads during a tick (the return
-// button pressed while a tick yields) must outlive that tick, so the window
+// button pressed while a tick runs an event loop) must outlive that tick, so the window
 // counts its running ticks and the timer reports to it.
 #pragma once
 
@@ -32,7 +32,7 @@ public:
 
     // One tick as the platform delivers it when the interval runs out. A
     // tick never starts while an earlier tick of the same timer is still
-    // running (it may be yielding to pending events): that tick is dropped.
+    // running (it may be running an event loop): that tick is dropped.
     // Tests call it to drive a tick without waiting, and then the step set by
     // setAfterFire runs too.
     void fire();

@@ -1,6 +1,7 @@
 // The window platform layer: what the windows of the program expect of their
 // platform, on Qt Widgets. One user-interface thread; handlers run one at a
-// time, each to its end, unless it yields.
+// time, each to its end; what waits for the line waits on the link thread
+// (core/link_service.h), never in a handler.
 //
 // A window is a class derived from Form, named as the system names it, with
 // its controls as members and its handlers as methods named control_event:
@@ -29,11 +30,11 @@
 // Timers (timer.h): Interval and Enabled; ticks come while both are set,
 // also while the window is hidden. A tick never starts while the previous
 // tick of the same timer is still running (dropped, not queued), so a tick
-// that yields cannot nest into itself. Tests drive a tick with
+// that runs an event loop cannot nest into itself. Tests drive a tick with
 // form.Timer1.fire() instead of waiting for it.
 //
-// Events (events.h): yieldEvents() dispatches every pending event and
-// returns; endProgram() ends the process at once without unloading.
+// Events (events.h): endProgram() ends the process at once without
+// unloading.
 //
 // Controls (controls.h, control_array.h, twips.h): standard Qt widgets built
 // with addControl<W>(parent, {Left, Top, Width, Height} in twips, caption);

@@ -169,7 +169,7 @@ TEST_F(WindowPlatform, ATickThatYieldsWhileItsTimerFallsDueDoesNotNest)
         probe.Timer1.fire(); // the platform's next tick, due at once: dropped
         dropped += depth == 1;
         std::this_thread::sleep_for(std::chrono::milliseconds(3)); // past the 1 ms interval
-        yieldEvents();
+        QCoreApplication::processEvents(); // an event loop of the handler's own
         --depth;
     };
     probe.Timer1.setEnabled(true);
@@ -189,8 +189,8 @@ TEST_F(WindowPlatform, AWindowUnloadedDuringItsOwnTickLivesUntilTheTickEnds)
     probe.onTick = [&] {
         QMetaObject::invokeMethod(
             qApp, [] { unloadForm<Probe>(); }, Qt::QueuedConnection);
-        yieldEvents();
-        disposeUnloadedForms(); // even a forced deletion waits for the tick
+        QCoreApplication::processEvents(); // an event loop of the handler's own
+        disposeUnloadedForms();            // even a forced deletion waits for the tick
         aliveAfterYield = !watch.isNull() && probe.isUnloaded();
         probe.Timer1.setEnabled(true); // an unloaded window's timer stays off
         EXPECT_FALSE(probe.Timer1.Enabled());
